@@ -1,0 +1,22 @@
+// Byte-level decoding of the phrase file's text: UTF-8 where valid, Windows-1252 otherwise.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt::encoding {
+
+bool isValidUtf8(std::string_view bytes);
+
+// Decodes valid UTF-8 to UTF-16; call only on bytes that isValidUtf8 accepts.
+std::u16string utf8ToUtf16(std::string_view bytes);
+
+// Every byte is a character of Windows-1252; its five unused codes map to C1 controls.
+std::u16string cp1252ToUtf16(std::string_view bytes);
+
+// UTF-8 if valid, else Windows-1252.
+std::u16string bytesToUtf16(std::string_view bytes);
+
+std::string utf16ToUtf8(std::u16string_view text);
+
+}  // namespace rt::encoding

@@ -1,0 +1,36 @@
+// A file opened read-only on the host system, with failures raised as run-time errors.
+// One implementation per host: posix/os_file.cpp and win32/os_file.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "text.h"
+
+namespace rt {
+
+class OsFile {
+ public:
+  // Opens the file at a program path ("d:\vavize\vavize.txt") read-only. Only regular files
+  // open; anything else (a folder, a device, a pipe) is refused without blocking.
+  // Errors: 53 no such file, 76 no such folder or drive, 70 no permission, 75 not a file.
+  static OsFile open(TextView programPath);
+
+  OsFile(OsFile&& other) noexcept;
+  OsFile& operator=(OsFile&& other) noexcept;
+  OsFile(const OsFile&) = delete;
+  OsFile& operator=(const OsFile&) = delete;
+  ~OsFile();
+
+  // Up to size bytes; 0 at the end of the file. Error 57 when the read fails or the file
+  // turns out shorter than it was when opened.
+  std::size_t read(char* buffer, std::size_t size);
+
+ private:
+  explicit OsFile(std::intptr_t handle, std::uint64_t sizeAtOpen);
+  std::intptr_t handle_;
+  std::uint64_t sizeAtOpen_;
+  std::uint64_t bytesRead_ = 0;
+};
+
+}  // namespace rt

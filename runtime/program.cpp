@@ -1,0 +1,40 @@
+#include "program.h"
+
+#include <cstdio>
+
+#include "forms/backend.h"
+
+namespace rt {
+namespace {
+
+std::function<void(const MessageBoxRecord&)> boxHandler;
+bool endThrows = false;
+bool ended = false;
+
+}  // namespace
+
+Text applicationTitle() { return VZ_T("Vavize Rizi Vidivi"); }
+
+void messageBox(TextView prompt, int style) {
+  if (boxHandler) {
+    boxHandler(MessageBoxRecord{Text(prompt), style, applicationTitle()});
+    return;
+  }
+  backend::showMessageBox(prompt, style, applicationTitle());
+}
+
+void endProgram(int status) {
+  ended = true;
+  if (endThrows) throw ProgramEnded{status};
+  std::fflush(nullptr);
+  backend::exitProcess(status);
+}
+
+void setMessageBoxHandlerForTesting(std::function<void(const MessageBoxRecord&)> handler) {
+  boxHandler = std::move(handler);
+}
+void setEndThrowsForTesting(bool throws) { endThrows = throws; }
+bool programHasEnded() { return ended; }
+void resetProgramEndedForTesting() { ended = false; }
+
+}  // namespace rt

@@ -1,0 +1,48 @@
+// The forms layer's services on Qt Widgets.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <cstdlib>
+
+#include "forms/backend.h"
+#include "qt/qt_window.h"
+
+namespace rt::backend {
+namespace {
+
+int storedArgc = 0;
+QPointer<qt::QtWindow> shownWindow;
+
+}  // namespace
+
+void initialize(int& argc, char** argv) {
+  if (QApplication::instance()) return;
+  storedArgc = argc;
+  QApplication::setApplicationName(QStringLiteral("vavize"));
+  QApplication::setDesktopFileName(QStringLiteral("vavize"));
+  new QApplication(storedArgc, argv);  // lives as long as the program
+  QApplication::setQuitOnLastWindowClosed(false);
+  qt::registerFontFallbacks();
+}
+
+std::unique_ptr<forms::FormPeer> createFormPeer(forms::Form& form) {
+  auto window = std::make_unique<qt::QtWindow>(form);
+  shownWindow = window.get();
+  return window;
+}
+
+void showMessageBox(TextView prompt, int style, TextView title) {
+  const QMessageBox::Icon icon = style == 16   ? QMessageBox::Critical
+                                 : style == 64 ? QMessageBox::Information
+                                               : QMessageBox::NoIcon;
+  QWidget* owner = shownWindow && shownWindow->isVisible() ? shownWindow.data() : nullptr;
+  QMessageBox box(icon, qt::toQString(title), qt::toQString(prompt), QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+int runMessageLoop() { return QApplication::exec(); }
+
+void exitProcess(int status) { std::_Exit(status); }
+
+}  // namespace rt::backend

@@ -1,0 +1,77 @@
+// The Qt side of a window of the forms layer: a top-level widget built from the layout,
+// and one peer per control.
+#pragma once
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/peer.h"
+
+namespace rt::qt {
+
+class QtWindow;
+
+// A peer over one widget (or, for a timer, a QTimer); what a kind does not have, it ignores.
+class QtControlPeer : public forms::ControlPeer {
+ public:
+  QtControlPeer(QtWindow& window, forms::Control& control);
+  ~QtControlPeer() override;
+  void setVisible(bool visible) override;
+  void setEnabled(bool enabled) override;
+  void setText(TextView text) override;
+  void setHeight(int twips) override;
+  void clearItems() override;
+  void addItem(TextView item) override;
+
+  QWidget* widget() const { return widget_; }
+
+ private:
+  QtWindow& window_;
+  forms::Control& control_;
+  QWidget* widget_ = nullptr;   // owned by the window
+  std::unique_ptr<QTimer> timer_;
+};
+
+class QtWindow : public QWidget, public forms::FormPeer {
+ public:
+  explicit QtWindow(forms::Form& form);
+  ~QtWindow() override;
+
+  forms::ControlPeer& control(std::size_t index) override { return *peers_[index]; }
+  void setOuterHeight(int twips) override;
+  void show() override;
+  void destroy() override;
+
+  int toPixels(int twips) const;
+  forms::Form& form() const { return form_; }
+  QWidget* widgetOf(std::size_t index) const { return peers_[index]->widget(); }
+  QPushButton* defaultButton() const { return defaultButton_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void applyOuterHeight();
+  void arrangeTabOrderAndStacking();
+
+  forms::Form& form_;
+  std::vector<std::unique_ptr<QtControlPeer>> peers_;
+  QPushButton* defaultButton_ = nullptr;
+  int outerHeightPx_ = -1;
+};
+
+// The font of a layout, with the installed replacement where its face is missing.
+QFont fontOf(const forms::FontLayout& layout);
+// Registers the replacements faces with Qt's font substitution.
+void registerFontFallbacks();
+
+QString toQString(TextView text);
+
+}  // namespace rt::qt

@@ -1,0 +1,16 @@
+// The main of every test program: the backend is started as the program starts it, and the
+// seams for modal boxes and the program's end are set before any test runs.
+#include <gtest/gtest.h>
+
+#include "forms/backend.h"
+#include "testing/test_support.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  rt::backend::initialize(argc, argv);
+  rt::testing::driveD();
+  rt::setEndThrowsForTesting(true);
+  rt::setMessageBoxHandlerForTesting(
+      [](const rt::MessageBoxRecord& box) { rt::testing::shownBoxes().push_back(box); });
+  return RUN_ALL_TESTS();
+}
