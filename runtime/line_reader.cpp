@@ -64,7 +64,9 @@ void LineReader::skipPendingLineFeed() {
 
 bool LineReader::atEnd() {
   skipPendingLineFeed();
-  return begin_ == end_ && !fill();
+  while (begin_ == end_)  // a fill can bring no line: a byte-order mark alone
+    if (!fill()) return true;
+  return false;
 }
 
 Line LineReader::readLine() {

@@ -1,5 +1,6 @@
 // The main of every test program: the backend is started as the program starts it, and the
 // seams for modal boxes and the program's end are set before any test runs.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "forms/backend.h"
@@ -7,6 +8,10 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+#ifndef _WIN32
+  // Tests draw windows off screen unless a display is asked for.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#endif
   rt::backend::initialize(argc, argv);
   rt::testing::driveD();
   rt::setEndThrowsForTesting(true);
