@@ -10,6 +10,7 @@ namespace {
 std::function<void(const MessageBoxRecord&)> boxHandler;
 bool endThrows = false;
 bool ended = false;
+int endStatus = 0;
 
 }  // namespace
 
@@ -25,6 +26,7 @@ void messageBox(TextView prompt, int style) {
 
 void endProgram(int status) {
   ended = true;
+  endStatus = status;
   if (endThrows) throw ProgramEnded{status};
   std::fflush(nullptr);
   backend::exitProcess(status);
@@ -35,6 +37,7 @@ void setMessageBoxHandlerForTesting(std::function<void(const MessageBoxRecord&)>
 }
 void setEndThrowsForTesting(bool throws) { endThrows = throws; }
 bool programHasEnded() { return ended; }
+int programEndStatus() { return endStatus; }
 void resetProgramEndedForTesting() { ended = false; }
 
 }  // namespace rt

@@ -41,6 +41,7 @@ struct ProgramEnded {
 void setEndThrowsForTesting(bool throws);
 // True once the program has ended (in tests: once ProgramEnded was thrown).
 bool programHasEnded();
+int programEndStatus();
 void resetProgramEndedForTesting();
 
 }  // namespace rt
