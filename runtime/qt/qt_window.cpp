@@ -89,7 +89,7 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
   }
   widget_->setObjectName(QString::fromUtf8(layout.name.data(),
                                            static_cast<qsizetype>(layout.name.size())));
-  widget_->setFont(fontOf(layout.font ? *layout.font : window.form().layout().font));
+  if (layout.font) widget_->setFont(fontOf(*layout.font));  // else the window's font
   widget_->setGeometry(window.toPixels(layout.place.left), window.toPixels(layout.place.top),
                        window.toPixels(layout.place.width), window.toPixels(layout.place.height));
 }

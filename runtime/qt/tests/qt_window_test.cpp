@@ -1,0 +1,202 @@
+// The program's window as the Qt backend builds it, on Qt's offscreen platform.
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "forms/backend.h"
+#include "frm_presentacion.h"
+#include "random.h"
+#include "testing/test_support.h"
+
+namespace {
+
+using rt::testing::shownBoxes;
+
+class QtWindowTest : public rt::testing::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    rt::testing::writePhraseFile("$\n2\n*\n1\nuno\n*\n2\ndos a\ndos b\n*\n");
+    rt::setRandomSourceForTesting([] { return 0.9f; });  // entry 2: two lines
+  }
+  void TearDown() override {
+    window.reset();
+    RuntimeTest::TearDown();
+  }
+  void start() {
+    window = std::make_unique<app::FrmPresentacion>();
+    window->loadAndShow();
+    top = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("frmPresentación") && w->isVisible()) top = w;
+    ASSERT_NE(top, nullptr);
+  }
+  template <class W = QWidget>
+  W* widget(const char* name) {
+    return top->findChild<W*>(QString::fromLatin1(name));
+  }
+
+  std::unique_ptr<app::FrmPresentacion> window;
+  QWidget* top = nullptr;
+};
+
+TEST_F(QtWindowTest, ControlsInPixelsAt96Dpi) {
+  start();
+  ASSERT_EQ(top->screen()->logicalDotsPerInch(), 96.0);
+  EXPECT_EQ(top->geometry().topLeft(), QPoint(22, 51)) << "client area at 330, 765 twips";
+  EXPECT_EQ(top->width(), 563);
+  EXPECT_EQ(top->frameGeometry().height(), 119) << "outer height 1780 twips, frame included";
+  const struct {
+    const char* name;
+    QRect place;
+  } cases[] = {
+      {"cmdOtraFrase", {8, 8, 81, 25}},     {"cmdSalir", {200, 8, 81, 25}},
+      {"cmdAcercaDe", {296, 8, 81, 25}},    {"cmdContar", {104, 8, 81, 25}},
+      {"lstfrase", {8, 40, 545, 45}},       {"txtSegundosRiziSeguir", {528, 16, 17, 19}},
+      {"lblSegundosRiziSeguir", {488, 16, 34, 17}},
+      {"cmdPausa", {392, 8, 81, 25}},       {"cmdArrancarReloj", {392, 8, 81, 25}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(widget(c.name)->geometry(), c.place) << c.name;
+}
+
+TEST_F(QtWindowTest, ListAndHeightsAreSetBeforeTheWindowIsFirstShown) {
+  struct ShowWatcher : QObject {
+    int items = -1, height = -1;
+    QString seconds;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (e->type() == QEvent::Show && w && w->objectName() == QStringLiteral("frmPresentación") &&
+          items < 0) {
+        items = w->findChild<QListWidget*>()->count();
+        height = w->frameGeometry().height();
+        seconds = w->findChild<QLineEdit*>()->text();
+      }
+      return false;
+    }
+  } watcher;
+  qApp->installEventFilter(&watcher);
+  start();
+  qApp->removeEventFilter(&watcher);
+  EXPECT_EQ(watcher.items, 2);
+  EXPECT_EQ(watcher.height, 119) << "1780 twips";
+  EXPECT_EQ(watcher.seconds, QStringLiteral("10"));
+}
+
+TEST_F(QtWindowTest, TabOrderFocusAndDefaultButton) {
+  start();
+  EXPECT_EQ(top->focusWidget(), widget("cmdOtraFrase"));
+  const char* order[] = {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "lstfrase",
+                         "txtSegundosRiziSeguir", "cmdPausa", "cmdArrancarReloj", "cmdOtraFrase"};
+  QWidget* w = widget(order[0]);
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    do w = w->nextInFocusChain(); while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top));
+    EXPECT_EQ(w->objectName().toStdString(), order[i]);
+  }
+  EXPECT_TRUE(widget<QPushButton>("cmdSalir")->isDefault());
+  EXPECT_EQ(widget("lblSegundosRiziSeguir")->focusPolicy(), Qt::NoFocus);
+  for (const char* name : {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "cmdPausa"})
+    EXPECT_TRUE(widget(name)->property("text").toString().startsWith('&')) << name;
+}
+
+TEST_F(QtWindowTest, EnterOnAButtonClicksItAndElsewhereClicksSalir) {
+  start();
+  QTest::keyClick(widget("cmdOtraFrase"), Qt::Key_Return);
+  EXPECT_FALSE(rt::programHasEnded());
+  EXPECT_FALSE(window->tmrAutomatico.enabled()) << "Otra Frase ran and stopped the clock";
+  QTest::keyClick(widget("cmdArrancarReloj"), Qt::Key_Enter);
+  EXPECT_TRUE(window->tmrAutomatico.enabled());
+  QTest::keyClick(widget("lstfrase"), Qt::Key_Escape);
+  QTest::keyClick(top, Qt::Key_Escape);
+  EXPECT_FALSE(rt::programHasEnded()) << "Escape does nothing";
+  for (const char* focus : {"lstfrase", "txtSegundosRiziSeguir"}) {
+    rt::resetProgramEndedForTesting();
+    QTest::keyClick(widget(focus), Qt::Key_Return);
+    EXPECT_TRUE(rt::programHasEnded()) << focus;
+    EXPECT_EQ(rt::programEndStatus(), 0);
+  }
+}
+
+TEST_F(QtWindowTest, ParaRelojCoversArrancarReloj) {
+  start();
+  QWidget* pausa = widget("cmdPausa");
+  const QPoint middle = pausa->geometry().center();
+  EXPECT_EQ(top->childAt(middle), pausa);
+  // The stacking, bottom first, as the window's children lie.
+  QStringList bottomFirst;
+  for (QObject* child : top->children())
+    if (auto* w = qobject_cast<QWidget*>(child)) bottomFirst << w->objectName();
+  EXPECT_EQ(bottomFirst, (QStringList{"lblSegundosRiziSeguir", "cmdArrancarReloj", "cmdOtraFrase",
+                                      "cmdSalir", "cmdAcercaDe", "cmdContar", "lstfrase",
+                                      "txtSegundosRiziSeguir", "cmdPausa"}));
+  window->cmdPausa_Click();
+  EXPECT_FALSE(pausa->isVisible());
+  EXPECT_EQ(top->childAt(middle), widget("cmdArrancarReloj"));
+  window->cmdArrancarReloj_Click();
+  EXPECT_EQ(top->childAt(middle), pausa);
+}
+
+TEST_F(QtWindowTest, Fonts) {
+  start();
+  const QFont script = top->font();
+  EXPECT_EQ(script.family(), QStringLiteral("Matura MT Script Capitals"));
+  EXPECT_DOUBLE_EQ(script.pointSizeF(), 11.25);
+  EXPECT_EQ(script.weight(), QFont::DemiBold);
+  EXPECT_FALSE(script.italic() || script.underline() || script.strikeOut());
+  EXPECT_EQ(widget("lstfrase")->font(), script) << "the list shows the window's font";
+  for (const char* name : {"cmdOtraFrase", "txtSegundosRiziSeguir", "lblSegundosRiziSeguir"}) {
+    const QFont f = widget(name)->font();
+    EXPECT_EQ(f.family(), QStringLiteral("MS Sans Serif")) << name;
+    EXPECT_DOUBLE_EQ(f.pointSizeF(), 8.25);
+    EXPECT_EQ(f.weight(), QFont::Normal);
+  }
+  EXPECT_FALSE(QFontInfo(script).family().isEmpty()) << "a face stands in where it is missing";
+}
+
+TEST_F(QtWindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
+  start();
+  rt::setMessageBoxHandlerForTesting(nullptr);  // the real box, answered below
+  struct Seen {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title, text;
+    int buttons = 0;
+  } seen;
+  QTimer::singleShot(0, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen = {box->icon(), box->windowTitle(), box->text(), static_cast<int>(box->buttons().size())};
+    box->button(QMessageBox::Ok)->click();
+  });
+  window->cmdContar_Click();
+  rt::setMessageBoxHandlerForTesting(
+      [](const rt::MessageBoxRecord& box) { shownBoxes().push_back(box); });
+  EXPECT_EQ(seen.icon, QMessageBox::Information);
+  EXPECT_EQ(seen.title, QStringLiteral("Vavize Rizi Vidivi"));
+  EXPECT_EQ(seen.text, QStringLiteral("Cantidad de Vavize. Según \"d:\\vavize\\vavize.txt\" : 2 Contadas: 2"));
+  EXPECT_EQ(seen.buttons, 1);
+}
+
+TEST_F(QtWindowTest, AScreenReaderCanReadTheWindow) {
+  start();
+  auto name = [](QObject* o) {
+    return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
+  };
+  EXPECT_EQ(name(top), QStringLiteral("Vavize Rizi Vidivi"));
+  EXPECT_EQ(name(widget("cmdOtraFrase")), QStringLiteral("Otra Frase"));
+  EXPECT_EQ(name(widget("cmdPausa")), QStringLiteral("Parar Reloj"));
+  EXPECT_EQ(name(widget("txtSegundosRiziSeguir")), QStringLiteral("Seguir:"));
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(widget("lstfrase"));
+  QStringList items;
+  for (int i = 0; i < list->childCount(); ++i) items << list->child(i)->text(QAccessible::Name);
+  EXPECT_TRUE(items.contains(QStringLiteral("dos a")) && items.contains(QStringLiteral("dos b")))
+      << items.join('|').toStdString();
+}
+
+}  // namespace
