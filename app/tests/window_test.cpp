@@ -1,6 +1,7 @@
 // The program's window on the real backend: start-up, the clock's buttons, the counter's
 // report and every way the program ends.
 #include "frm_presentacion.h"
+#include "frm_presentacion_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,17 @@ TEST_F(Window, TheFileRemovedWhileRunning) {
     EXPECT_EQ(rt::programEndStatus(), 1);
     rt::closeAllFiles();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowLayout, EveryFontRecordsTheCharacterSetOfTheBuild) {
+  const int charset = rt::kNarrowText ? 1 : 0;
+  EXPECT_EQ(app::kPresentacionLayout.font.charset, charset);
+  for (const auto& control : app::kPresentacionLayout.controls)
+    if (control.font) EXPECT_EQ(control.font->charset, charset) << control.name;
 }
 
 }  // namespace
