@@ -159,7 +159,9 @@ TEST(WindowLayout, EveryFontRecordsTheCharacterSetOfTheBuild) {
   const int charset = rt::kNarrowText ? 1 : 0;
   EXPECT_EQ(app::kPresentacionLayout.font.charset, charset);
   for (const auto& control : app::kPresentacionLayout.controls)
-    if (control.font) EXPECT_EQ(control.font->charset, charset) << control.name;
+    if (control.font) {
+      EXPECT_EQ(control.font->charset, charset) << control.name;
+    }
 }
 
 }  // namespace
