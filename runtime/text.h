@@ -42,4 +42,9 @@ std::u16string displayText(TextView text);
 // The same, as UTF-8 (for toolkits and diagnostics that take UTF-8).
 std::string displayUtf8(TextView text);
 
+// The text cut to at most about maxUnits characters, with "…" after a cut, showing the same
+// characters as the whole text would. A window cannot show a line of millions of characters
+// anyway, and laying one out would stall it.
+Text shownPrefix(TextView text, std::size_t maxUnits);
+
 }  // namespace rt

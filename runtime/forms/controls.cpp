@@ -24,7 +24,7 @@ void ListBox::clear() {
 }
 
 void ListBox::addItem(Text item) {
-  if (peer()) peer()->addItem(item);
+  if (peer()) peer()->addItem(shownPrefix(item, kLongestShownItem));
   items_.push_back(std::move(item));
 }
 

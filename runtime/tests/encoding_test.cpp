@@ -45,3 +45,18 @@ TEST(Encoding, TheNarrowBuildKeepsTheFilesBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShownPrefix, LongTextIsCutWithAnEllipsisShowingTheSameCharacters) {
+  EXPECT_EQ(rt::displayText(rt::shownPrefix(VZ_T("corto"), 10)), u"corto");
+  EXPECT_EQ(rt::displayText(rt::shownPrefix(rt::textFromFileBytes("abcdefghij"), 4)), u"abcd…");
+  // A cut never splits a character, in either encoding of the file.
+  EXPECT_EQ(rt::displayText(rt::shownPrefix(rt::textFromFileBytes("a\xC3\xB1\xC3\xB1zz"), 2)),
+            rt::kNarrowText ? u"a…" : u"añ…");
+  EXPECT_EQ(rt::displayText(rt::shownPrefix(rt::textFromFileBytes("a\xF1\xF1zz"), 2)), u"añ…");
+  EXPECT_EQ(rt::displayText(rt::shownPrefix(rt::textFromFileBytes("a\xF0\x9F\x98\x80zz"), 2)),
+            u"a…");
+}
+
+}  // namespace
