@@ -59,6 +59,9 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
       list->setSelectionMode(QAbstractItemView::SingleSelection);
       list->setSortingEnabled(false);
       list->setUniformItemSizes(true);
+      // Like a plain list box: a line wider than the list is cut at its right edge, where a
+      // scroll bar would hide a one-line saying.
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       widget_ = list;
       break;
     }
