@@ -1,5 +1,6 @@
 // The forms layer's services on Qt Widgets.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <cstdlib>
@@ -7,11 +8,23 @@
 #include "forms/backend.h"
 #include "qt/qt_window.h"
 
+// The icon's PNGs are compiled into this static library; nothing else would pull them in.
+static void loadIconResource() { Q_INIT_RESOURCE(vavize_icon); }
+
 namespace rt::backend {
 namespace {
 
 int storedArgc = 0;
 QPointer<qt::QtWindow> shownWindow;
+
+// The installed theme icon, or else the same images built into the program.
+QIcon programIcon() {
+  loadIconResource();
+  QIcon builtIn;
+  builtIn.addFile(QStringLiteral(":/vavize/vavize-16.png"), QSize(16, 16));
+  builtIn.addFile(QStringLiteral(":/vavize/vavize-32.png"), QSize(32, 32));
+  return QIcon::fromTheme(QStringLiteral("vavize"), builtIn);
+}
 
 }  // namespace
 
@@ -22,6 +35,7 @@ void initialize(int& argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("vavize"));
   new QApplication(storedArgc, argv);  // lives as long as the program
   QApplication::setQuitOnLastWindowClosed(false);
+  QApplication::setWindowIcon(programIcon());
   qt::registerFontFallbacks();
 }
 
