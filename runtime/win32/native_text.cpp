@@ -1,0 +1,45 @@
+#include "encoding.h"
+#include "win32/windows_api.h"
+
+namespace rt::win32 {
+namespace {
+
+#if VZ_NARROW_TEXT
+std::string utf16ToAnsi(std::u16string_view text) {
+  if (text.empty()) return {};
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+  const int length = static_cast<int>(text.size());
+  const int needed = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
+  if (needed > 0) WideCharToMultiByte(CP_ACP, 0, wide, length, out.data(), needed, nullptr, nullptr);
+  return out;
+}
+#endif
+
+}  // namespace
+
+NativeString toNative(TextView text) {
+#if VZ_NARROW_TEXT
+  return utf16ToAnsi(displayText(text));
+#else
+  return NativeString(text.begin(), text.end());
+#endif
+}
+
+NativeString nativeFromUtf8(std::string_view utf8) { return toNative(textFromUtf8(utf8)); }
+
+Text fromNative(const TCHAR* text, std::size_t length) {
+#if VZ_NARROW_TEXT
+  if (length == 0) return {};
+  const int n = static_cast<int>(length);
+  const int needed = MultiByteToWideChar(CP_ACP, 0, text, n, nullptr, 0);
+  std::u16string wide(static_cast<std::size_t>(needed > 0 ? needed : 0), u'\0');
+  if (needed > 0)
+    MultiByteToWideChar(CP_ACP, 0, text, n, reinterpret_cast<wchar_t*>(wide.data()), needed);
+  return textFromUtf8(encoding::utf16ToUtf8(wide));
+#else
+  return Text(reinterpret_cast<const char16_t*>(text), length);
+#endif
+}
+
+}  // namespace rt::win32

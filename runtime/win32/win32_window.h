@@ -1,0 +1,114 @@
+// The Win32 side of a window of the forms layer: one top-level window of our own class,
+// standard controls (BUTTON, LISTBOX, EDIT, STATIC) for its controls, and SetTimer for its
+// timers. Keys are handled as in a dialog box: the message loop hands them to
+// handleDialogKey before they are dispatched.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/peer.h"
+#include "win32/windows_api.h"
+
+namespace rt::win32 {
+
+class Win32Window;
+
+// A peer over one child window (or, for a timer, a SetTimer timer of the window); what a
+// kind does not have, it ignores.
+class Win32ControlPeer : public forms::ControlPeer {
+ public:
+  Win32ControlPeer(Win32Window& window, forms::Control& control, HWND hwnd);
+  void setVisible(bool visible) override;
+  void setEnabled(bool enabled) override;
+  void setText(TextView text) override;
+  void setHeight(int twips) override;
+  void clearItems() override;
+  void addItem(TextView item) override;
+
+  HWND hwnd() const { return hwnd_; }
+  forms::Control& control() const { return control_; }
+  bool timerRunning() const { return timerRunning_; }
+  // The text box's own change notification, which setText must not pass on as typing.
+  bool settingText() const { return settingText_; }
+
+ private:
+  Win32Window& window_;
+  forms::Control& control_;
+  HWND hwnd_;  // null for a timer
+  bool timerRunning_ = false;
+  bool settingText_ = false;
+};
+
+class Win32Window : public forms::FormPeer {
+ public:
+  explicit Win32Window(forms::Form& form);
+  ~Win32Window() override;
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  forms::ControlPeer& control(std::size_t index) override { return *peers_[index]; }
+  void setOuterHeight(int twips) override;
+  void show() override;
+  void destroy() override;
+
+  HWND hwnd() const { return hwnd_; }
+  HWND controlWindow(std::size_t index) const { return peers_[index]->hwnd(); }
+  forms::Form& form() const { return form_; }
+  int pixelsX(int twips) const { return forms::twipsToPixels(twips, dpiX_); }
+  int pixelsY(int twips) const { return forms::twipsToPixels(twips, dpiY_); }
+
+  // Keys that a dialog box handles itself: Tab and the arrow keys move the focus in tab
+  // order, Enter clicks the focused push button or else the default one, Escape does
+  // nothing, Alt with a letter reaches the control of that access key. True when the
+  // message was for this window and has been handled.
+  bool handleDialogKey(MSG& msg);
+  // The push button with the focus shows itself as the one Enter clicks; with the focus
+  // elsewhere the default button does. Called after each message.
+  void followFocus();
+
+  // The next control in tab order after the one at index (or the first for npos) that can
+  // take the focus, going backwards when asked; npos when there is none.
+  std::size_t nextInTabOrder(std::size_t index, bool backwards, std::size_t skip) const;
+  void focusControl(std::size_t index);
+  // Before a control is hidden: the focus moves on to the next control.
+  void leaveControl(std::size_t index);
+
+  void startTimer(std::size_t index, int intervalMs);
+  void stopTimer(std::size_t index);
+
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void onCommand(int id, int code, HWND from);
+  void createControls();
+  void arrangeStacking();
+  HFONT fontFor(const forms::FontLayout& layout);
+  std::size_t indexOfWindow(HWND hwnd) const;
+
+  forms::Form& form_;
+  HWND hwnd_ = nullptr;
+  double dpiX_ = 96.0;
+  double dpiY_ = 96.0;
+  std::vector<std::unique_ptr<Win32ControlPeer>> peers_;
+  std::vector<std::pair<const forms::FontLayout*, HFONT>> fonts_;
+  std::size_t defaultIndex_;
+  HWND focusBeforeDeactivation_ = nullptr;
+  HWND followedFocus_ = nullptr;
+};
+
+// The control id of the control at an index of the layout.
+constexpr int controlId(std::size_t index) { return 100 + static_cast<int>(index); }
+
+// The windows of this program that are alive, newest last.
+const std::vector<Win32Window*>& liveWindows();
+
+// Handles one message as the message loop does.
+void processMessage(MSG& msg);
+// Handles every message already waiting, as the message loop would; for tests, which do
+// not run the loop itself.
+void processPendingMessages();
+
+}  // namespace rt::win32

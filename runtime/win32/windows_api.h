@@ -1,0 +1,42 @@
+// The Win32 API as each build uses it: the wide build calls the W functions, the narrow
+// build (VAVIZE16) the A functions. The generic names (CreateWindowEx, MessageBox, LOGFONT,
+// TCHAR) stand for the one or the other, and text goes to and from them as NativeString.
+#pragma once
+
+#include "text.h"
+
+#if VZ_NARROW_TEXT
+#undef UNICODE
+#undef _UNICODE
+#else
+#ifndef UNICODE
+#define UNICODE 1
+#endif
+#ifndef _UNICODE
+#define _UNICODE 1
+#endif
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace rt::win32 {
+
+using NativeString = std::basic_string<TCHAR>;
+
+// Text as the window system takes it: the wide build's UTF-16 as it is; the narrow build's
+// bytes as the characters they stand for, in the ANSI code page.
+NativeString toNative(TextView text);
+// The program's UTF-8 data (layouts, face names) the same way.
+NativeString nativeFromUtf8(std::string_view utf8);
+// Back from the window system: what a user typed.
+Text fromNative(const TCHAR* text, std::size_t length);
+
+}  // namespace rt::win32
