@@ -12,45 +12,98 @@ namespace rt {
 namespace {
 
 constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::size_t kBlock = 64;
 
-}  // namespace
-
-const char* findLineEnd(const char* p, const char* end) {
+// One bit for each of the 64 bytes at p that is a CR or an LF, the first byte lowest.
+std::uint64_t lineEndsIn(const char* p) {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const int mask =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-  }
+  const auto ends = [&](int k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    return _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
+  };
+  const __m128i e0 = ends(0), e1 = ends(1), e2 = ends(2), e3 = ends(3);
+  // Most blocks of a long line hold no line end: one test tells.
+  if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(e0, e1), _mm_or_si128(e2, e3))) == 0) return 0;
+  const auto bits = [](__m128i e) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e)));
+  };
+  return bits(e0) | bits(e1) << 16 | bits(e2) << 32 | bits(e3) << 48;
+#else
+  std::uint64_t ends = 0;
+  for (std::size_t i = 0; i < kBlock; ++i)
+    if (p[i] == '\n' || p[i] == '\r') ends |= std::uint64_t{1} << i;
+  return ends;
 #endif
-  for (; p < end; ++p)
-    if (*p == '\n' || *p == '\r') return p;
-  return end;
 }
 
-LineReader::LineReader(OsFile file) : file_(std::move(file)), buffer_(kChunk) {}
+int lowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
+
+}  // namespace
+
+LineReader::LineReader(OsFile file)
+    : file_(std::move(file)),
+      buffer_(std::make_unique_for_overwrite<char[]>(kChunk + kBlock)),
+      capacity_(kChunk) {
+  std::memset(buffer_.get(), 0, kBlock);
+}
+
+// Line ends are looked for a block of 64 bytes at a time, and the block's line ends are
+// kept for the lines that follow in it: short lines then cost no new search each. A block
+// may reach past end_, into bytes that are kept zero; it is looked at anew after a fill.
+std::size_t LineReader::nextLineEnd(std::size_t from) {
+  if (from >= end_) return end_;
+  if (!blockValid_ || from < blockAt_ || from - blockAt_ >= kBlock) {
+    blockAt_ = from;
+    blockEnds_ = lineEndsIn(buffer_.get() + from);
+    blockValid_ = true;
+  }
+  std::uint64_t ends = blockEnds_ & (~std::uint64_t{0} << (from - blockAt_));
+  while (ends == 0) {
+    blockAt_ += kBlock;
+    if (blockAt_ >= end_) {
+      blockValid_ = false;
+      return end_;
+    }
+    ends = blockEnds_ = lineEndsIn(buffer_.get() + blockAt_);
+  }
+  return blockAt_ + static_cast<std::size_t>(lowestBit(ends));
+}
 
 bool LineReader::fill() {
+  const bool more = readMore();
+  // The bytes moved or read change what a block sees; past end_ it must see no line end.
+  blockValid_ = false;
+  std::memset(buffer_.get() + end_, 0, kBlock);
+  return more;
+}
+
+bool LineReader::readMore() {
   if (exhausted_) return false;
+  char* data = buffer_.get();
   if (begin_ > 0) {  // keep only the unconsumed bytes, at the front
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    std::memmove(data, data + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
-  if (buffer_.size() - end_ < kChunk / 2) buffer_.resize(buffer_.size() * 2);  // a long line
-  const std::size_t got = file_.read(buffer_.data() + end_, buffer_.size() - end_);
+  if (capacity_ - end_ < kChunk / 2) {  // a long line
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2 + kBlock);
+    std::memcpy(larger.get(), data, end_);
+    buffer_ = std::move(larger);
+    capacity_ *= 2;
+    data = buffer_.get();
+  }
+  const std::size_t got = file_.read(data + end_, capacity_ - end_);
   if (got == 0) {
     exhausted_ = true;
     return false;
   }
   end_ += got;
   if (atStart_) {
-    if (end_ < 3 && fill()) return true;  // decide on the mark with three bytes in hand
+    if (end_ < 3 && readMore()) return true;  // decide on the mark with three bytes in hand
     atStart_ = false;
-    if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0) begin_ = 3;
+    if (end_ >= 3 && std::memcmp(buffer_.get(), "\xEF\xBB\xBF", 3) == 0) begin_ = 3;
   }
   return true;
 }
@@ -62,7 +115,7 @@ void LineReader::skipPendingLineFeed() {
   if (buffer_[begin_] == '\n') ++begin_;
 }
 
-bool LineReader::atEnd() {
+bool LineReader::atEndAfterFill() {
   skipPendingLineFeed();
   while (begin_ == end_)  // a fill can bring no line: a byte-order mark alone
     if (!fill()) return true;
@@ -73,13 +126,12 @@ Line LineReader::readLine() {
   if (atEnd()) raise(err::kInputPastEnd);
   std::size_t scanned = begin_;  // no line end in [begin_, scanned)
   for (;;) {
-    const char* base = buffer_.data();
-    const char* eol = findLineEnd(base + scanned, base + end_);
-    if (eol != base + end_) {
+    const std::size_t lineEnd = nextLineEnd(scanned);
+    const char* base = buffer_.get();
+    if (lineEnd != end_) {
       const std::size_t lineStart = begin_;
-      const std::size_t lineEnd = static_cast<std::size_t>(eol - base);
       std::size_t next = lineEnd + 1;
-      if (*eol == '\r') {
+      if (base[lineEnd] == '\r') {
         if (next < end_) {
           if (base[next] == '\n') ++next;
         } else {
@@ -93,7 +145,7 @@ Line LineReader::readLine() {
     if (!fill()) {  // the file's last line has no line end
       const std::size_t lineStart = begin_;
       begin_ = end_;
-      return Line(std::string_view(buffer_.data() + lineStart, end_ - lineStart));
+      return Line(std::string_view(buffer_.get() + lineStart, end_ - lineStart));
     }
     scanned = begin_ + scannedLength;  // fill() moved the unconsumed bytes to the front
   }

@@ -2,8 +2,9 @@
 // byte-order mark at the very start is skipped.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "os_file.h"
 #include "text.h"
@@ -33,22 +34,29 @@ class LineReader {
   // The next line; error 62 when no line is left.
   Line readLine();
   // True once the last line has been read.
-  bool atEnd();
+  bool atEnd() { return (begin_ == end_ || pendingLineFeed_) && atEndAfterFill(); }
 
  private:
-  bool fill();  // reads more bytes after the ones held; false at the end of the file
+  bool atEndAfterFill();
+  bool fill();      // reads more bytes after the ones held; false at the end of the file
+  bool readMore();  // fill() without the bookkeeping of the line-end mask
   void skipPendingLineFeed();
+  // Where the next CR or LF at or after `from` is, or end_ when none is held.
+  std::size_t nextLineEnd(std::size_t from);
 
   OsFile file_;
-  std::vector<char> buffer_;
+  // capacity_ bytes, and after them room for a block read past end_ (kept zero there).
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
   std::size_t begin_ = 0;  // first byte not yet consumed
   std::size_t end_ = 0;    // one past the last byte held
+  // The line ends of the 64 bytes from blockAt_, one bit a byte, while blockValid_.
+  std::size_t blockAt_ = 0;
+  std::uint64_t blockEnds_ = 0;
+  bool blockValid_ = false;
   bool exhausted_ = false;
   bool atStart_ = true;
   bool pendingLineFeed_ = false;  // a CR ended the buffer; an LF right after it belongs to it
 };
-
-// Where the next CR or LF is in [from, end), or end when there is none.
-const char* findLineEnd(const char* from, const char* end);
 
 }  // namespace rt
