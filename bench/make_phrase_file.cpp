@@ -45,7 +45,8 @@ constexpr std::string_view kWords[] = {
     "cada",   "uno",     "su",     "sombra",  "mismo",  "hierro", "espina",  "rosa",
     "quieto", "también", "juntos", "lejos",   "cerca",  "bien",   "mal",     "ojos"};
 
-// Words joined by blanks, about `length` bytes long; never empty, never beginning with "*".
+// Words joined by blanks, `length` bytes long or, when its first word is longer, that word;
+// never empty, never beginning with "*".
 void appendText(std::string& out, Random& random, std::size_t length) {
   const std::size_t start = out.size();
   for (;;) {
@@ -57,6 +58,7 @@ void appendText(std::string& out, Random& random, std::size_t length) {
     out += word;
     if (out.size() - start >= length) break;
   }
+  if (out.size() - start < length) out.append(length - (out.size() - start), '.');
 }
 
 void line(std::string& out, std::string_view text, std::string_view end) {
