@@ -37,7 +37,7 @@ foreach(package libc6 libstdc\\+\\+6 libqt6core6 libqt6gui6 libqt6widgets6
     string(APPEND problems "\n  Depends lacks ${package}")
   endif()
 endforeach()
-foreach(path ./usr/bin/vavize ./usr/bin/vavize16)
+foreach(path ./usr/bin/vavize ./usr/bin/vavize16 ./usr/bin/vavize-start)
   if(NOT contents MATCHES "\n-rwxr-xr-x [^\n]* ${path}\n")
     string(APPEND problems "\n  file list lacks the program ${path}")
   endif()
