@@ -30,8 +30,13 @@ function(vz_add_test_program name)
   set(target ${name}_${VZ_FLAVOUR})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} vz_test_main_${VZ_FLAVOUR})
-  gtest_discover_tests(${target}
-    TEST_PREFIX "${VZ_FLAVOUR}."
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(CMAKE_CROSSCOMPILING)
+    # Under Wine every run starts a whole system: one test for the whole program.
+    add_test(NAME ${VZ_FLAVOUR}.${name} COMMAND ${target})
+  else()
+    gtest_discover_tests(${target}
+      TEST_PREFIX "${VZ_FLAVOUR}."
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()

@@ -55,7 +55,10 @@ void RuntimeTest::SetUp() {
   resetProgramEndedForTesting();
   closeAllFiles();
   setRandomSourceForTesting(nullptr);
-  removePhraseFile();
+  // Each test starts without the phrase file's folder, also where one process runs them all
+  // on the same drive D: (under Wine).
+  std::error_code ignored;
+  std::filesystem::remove_all(phraseFilePath().parent_path(), ignored);
 }
 
 void RuntimeTest::TearDown() {

@@ -367,6 +367,13 @@ bool Win32Window::handleDialogKey(MSG& msg) {
       }
     }
   }
+  if (msg.message == WM_CHAR &&
+      !(SendMessage(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
+        (DLGC_WANTCHARS | DLGC_WANTALLKEYS))) {
+    // An access key is Alt with its letter; the letter alone is no click.
+    DispatchMessage(&msg);
+    return true;
+  }
   // Enter, Escape, access keys and everything else for the window, as a dialog does.
   return IsDialogMessage(hwnd_, &msg) != FALSE;
 }
@@ -407,8 +414,10 @@ void Win32Window::onCommand(int id, int code, HWND) {
   forms::Control& control = peer.control();
   switch (control.layout().kind) {
     case ControlKind::PushButton:
-      if (code == BN_CLICKED && shownAndEnabled(peer.hwnd()))
+      if (code == BN_CLICKED && shownAndEnabled(peer.hwnd())) {
+        followFocus();  // an access key has just given the button the focus
         static_cast<forms::PushButton&>(control).click();
+      }
       break;
     case ControlKind::TextBox:
       if (code == EN_CHANGE && !peer.settingText()) {
@@ -439,6 +448,11 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The window goes only through its own unloading, which ends the program.
       form_.closeRequested();
       return 0;
+    case WM_SETFONT:  // a window of our own class keeps its font itself
+      windowFont_ = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(windowFont_);
     case DM_GETDEFID:
       if (defaultIndex_ == npos) return 0;
       return MAKELRESULT(controlId(defaultIndex_), DC_HASDEFID);

@@ -97,6 +97,7 @@ class Win32Window : public forms::FormPeer {
   std::size_t defaultIndex_;
   HWND focusBeforeDeactivation_ = nullptr;
   HWND followedFocus_ = nullptr;
+  HFONT windowFont_ = nullptr;
 };
 
 // The control id of the control at an index of the layout.

@@ -1,0 +1,375 @@
+// The program's window as the Win32 backend builds it, run under Wine: places at the
+// screen's resolution, fonts, stacking, the keys of a dialog box, the timer, closing and
+// the real message boxes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "frm_presentacion.h"
+#include "random.h"
+#include "testing/test_support.h"
+#include "win32/win32_window.h"
+
+namespace {
+
+using rt::testing::shownBoxes;
+
+std::wstring wideText(HWND hwnd) {
+  wchar_t buffer[512] = {};
+  GetWindowTextW(hwnd, buffer, 512);
+  return buffer;
+}
+
+using Edges = std::array<LONG, 4>;  // left, top, right, bottom
+
+Edges clientRectOf(HWND child) {  // in the parent's client coordinates
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+class Win32WindowTest : public rt::testing::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    rt::testing::writePhraseFile("$\n2\n*\n1\nuno\n*\n2\ndos m\xC3\xA1s\ndos b\n*\n");
+    rt::setRandomSourceForTesting([] { return 0.9f; });  // entry 2: two lines
+  }
+  void TearDown() override {
+    window.reset();
+    RuntimeTest::TearDown();
+  }
+  void start() {
+    window = std::make_unique<app::FrmPresentacion>();
+    window->loadAndShow();
+    ASSERT_FALSE(rt::win32::liveWindows().empty());
+    native = rt::win32::liveWindows().back();
+    top = native->hwnd();
+    ASSERT_TRUE(IsWindowVisible(top));
+    for (std::size_t i = 0; i < window->controlCount(); ++i)
+      controls[std::string(window->control(i).name())] = native->controlWindow(i);
+    pump();
+  }
+  static void pump() { rt::win32::processPendingMessages(); }
+  // A key as the keyboard gives it, to the window with the focus.
+  void press(WPARAM key, bool shift = false) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessage(GetFocus(), WM_KEYDOWN, key, 1);
+    PostMessage(GetFocus(), WM_KEYUP, key, 1 | 0xC0000000);
+    pump();
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+  }
+  void pressAlt(char letter) {
+    PostMessage(GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), 1 | 0x20000000);
+    pump();
+  }
+  std::string focused() {
+    for (const auto& [name, hwnd] : controls)
+      if (hwnd && hwnd == GetFocus()) return name;
+    return "(none)";
+  }
+  bool isDefaultLooking(const char* name) {
+    return (GetWindowLong(controls[name], GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  }
+  int px(int twips) { return native->pixelsX(twips); }
+  int py(int twips) { return native->pixelsY(twips); }
+
+  std::unique_ptr<app::FrmPresentacion> window;
+  rt::win32::Win32Window* native = nullptr;
+  HWND top = nullptr;
+  std::map<std::string, HWND> controls;
+};
+
+TEST_F(Win32WindowTest, PlacesAndSizesInTwipsAtTheScreensResolution) {
+  start();
+  HDC screen = GetDC(nullptr);
+  const double dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(py(1440), rt::forms::twipsToPixels(1440, dpi));
+
+  POINT origin{0, 0};
+  ClientToScreen(top, &origin);
+  EXPECT_EQ(origin.x, px(330)) << "the client area's top-left corner is the layout's place";
+  EXPECT_EQ(origin.y, py(765));
+  RECT client{}, outer{};
+  GetClientRect(top, &client);
+  GetWindowRect(top, &outer);
+  EXPECT_EQ(client.right, px(8445));
+  EXPECT_EQ(outer.bottom - outer.top, py(1780)) << "outer height 1780 twips for two lines";
+  EXPECT_LT(client.bottom, outer.bottom - outer.top) << "title bar and borders included";
+
+  const struct {
+    const char* name;
+    int left, top, width, height;
+  } cases[] = {
+      {"cmdOtraFrase", 120, 120, 1215, 375},  {"cmdSalir", 3000, 120, 1215, 375},
+      {"cmdAcercaDe", 4440, 120, 1215, 375},  {"cmdContar", 1560, 120, 1215, 375},
+      {"lstfrase", 120, 600, 8175, 680},      {"txtSegundosRiziSeguir", 7920, 240, 255, 285},
+      {"lblSegundosRiziSeguir", 7320, 240, 510, 255},
+      {"cmdPausa", 5880, 120, 1215, 375},     {"cmdArrancarReloj", 5880, 120, 1215, 375},
+  };
+  for (const auto& c : cases) {
+    const Edges expected{px(c.left), py(c.top), px(c.left) + px(c.width),
+                         py(c.top) + py(c.height)};
+    EXPECT_EQ(clientRectOf(controls[c.name]), expected) << c.name;
+  }
+
+  // Another saying moves nothing and changes only the heights.
+  rt::setRandomSourceForTesting([] { return 0.0f; });
+  window->cmdOtraFrase_Click();
+  RECT after{};
+  GetWindowRect(top, &after);
+  EXPECT_EQ(after.left, outer.left);
+  EXPECT_EQ(after.top, outer.top);
+  EXPECT_EQ(after.right, outer.right);
+  EXPECT_EQ(after.bottom - after.top, py(1440));
+  EXPECT_EQ(clientRectOf(controls["lstfrase"])[3], py(600) + py(340));
+}
+
+TEST_F(Win32WindowTest, TextsOnScreen) {
+  start();
+  EXPECT_EQ(IsWindowUnicode(top) != FALSE, !rt::kNarrowText) << "W functions, or A ones";
+  EXPECT_EQ(wideText(top), L"Vavize Rizi Vidivi");
+  EXPECT_EQ(wideText(controls["cmdOtraFrase"]), L"&Otra Frase");
+  EXPECT_EQ(wideText(controls["cmdArrancarReloj"]), L"&Arrancar Reloj");
+  EXPECT_EQ(wideText(controls["lblSegundosRiziSeguir"]), L"Seguir:");
+  EXPECT_EQ(wideText(controls["txtSegundosRiziSeguir"]), L"10");
+  HWND list = controls["lstfrase"];
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
+  wchar_t item[64] = {};
+  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
+  EXPECT_STREQ(item, L"dos m\u00e1s");
+
+  // What the user types goes to the text box; the next tick writes over it.
+  HWND seconds = controls["txtSegundosRiziSeguir"];
+  SetFocus(seconds);
+  SendMessageW(seconds, EM_SETSEL, 0, -1);
+  SendMessageW(seconds, WM_CHAR, L'7', 1);
+  EXPECT_EQ(rt::testing::utf8(window->txtSegundosRiziSeguir.text()), "7");
+  window->tmrAutomatico_Timer();
+  EXPECT_EQ(wideText(seconds), L"9");
+}
+
+TEST_F(Win32WindowTest, FontsWithTheLayoutsCharacterSet) {
+  start();
+  auto fontOf = [](HWND hwnd) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font;
+  };
+  const LOGFONTW script = fontOf(top);
+  EXPECT_EQ(script.lfHeight, -py(225)) << "11.25 pt";
+  EXPECT_EQ(script.lfWeight, 600);
+  EXPECT_FALSE(script.lfItalic || script.lfUnderline || script.lfStrikeOut);
+  EXPECT_EQ(script.lfCharSet, rt::kFontCharset) << "0 in the wide build, 1 in the narrow one";
+  EXPECT_NE(script.lfFaceName[0], 0) << "the face, or the installed replacement";
+  const LOGFONTW list = fontOf(controls["lstfrase"]);
+  EXPECT_EQ(std::wstring(list.lfFaceName), script.lfFaceName) << "the list has the window's";
+  EXPECT_EQ(list.lfHeight, script.lfHeight);
+  for (const char* name : {"cmdOtraFrase", "txtSegundosRiziSeguir", "lblSegundosRiziSeguir"}) {
+    const LOGFONTW sans = fontOf(controls[name]);
+    EXPECT_EQ(sans.lfHeight, -py(165)) << name << ": 8.25 pt";
+    EXPECT_EQ(sans.lfWeight, 400) << name;
+    EXPECT_EQ(sans.lfCharSet, rt::kFontCharset) << name;
+    EXPECT_NE(std::wstring(sans.lfFaceName), script.lfFaceName) << name;
+  }
+}
+
+TEST_F(Win32WindowTest, StackingTopFirstAndParaRelojCoveringArrancarReloj) {
+  start();
+  std::vector<std::string> topFirst;
+  for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    for (const auto& [name, hwnd] : controls)
+      if (hwnd == child) topFirst.push_back(name);
+  EXPECT_EQ(topFirst, (std::vector<std::string>{"cmdPausa", "txtSegundosRiziSeguir", "lstfrase",
+                                                "cmdContar", "cmdAcercaDe", "cmdSalir",
+                                                "cmdOtraFrase", "cmdArrancarReloj",
+                                                "lblSegundosRiziSeguir"}));
+  const Edges place = clientRectOf(controls["cmdPausa"]);
+  const POINT middle{(place[0] + place[2]) / 2, (place[1] + place[3]) / 2};
+  EXPECT_EQ(ChildWindowFromPointEx(top, middle, CWP_SKIPINVISIBLE), controls["cmdPausa"]);
+  window->cmdPausa_Click();
+  EXPECT_FALSE(IsWindowVisible(controls["cmdPausa"]));
+  EXPECT_EQ(ChildWindowFromPointEx(top, middle, CWP_SKIPINVISIBLE), controls["cmdArrancarReloj"]);
+  window->cmdArrancarReloj_Click();
+  EXPECT_EQ(ChildWindowFromPointEx(top, middle, CWP_SKIPINVISIBLE), controls["cmdPausa"]);
+}
+
+TEST_F(Win32WindowTest, TabAndArrowsFollowTheTabOrder) {
+  start();
+  EXPECT_EQ(focused(), "cmdOtraFrase") << "the first of the tab order has the focus";
+  const char* order[] = {"cmdSalir", "cmdAcercaDe", "cmdContar", "lstfrase",
+                         "txtSegundosRiziSeguir", "cmdPausa", "cmdArrancarReloj", "cmdOtraFrase"};
+  for (const char* expected : order) {
+    press(VK_TAB);
+    EXPECT_EQ(focused(), expected);
+  }
+  press(VK_TAB, true);
+  EXPECT_EQ(focused(), "cmdArrancarReloj") << "Shift+Tab goes back";
+  press(VK_LEFT);
+  EXPECT_EQ(focused(), "cmdPausa") << "an arrow on a button moves as Tab does";
+  press(VK_RIGHT);
+  EXPECT_EQ(focused(), "cmdArrancarReloj");
+
+  // Hidden, Parar Reloj is passed over; the button that had the focus gives it on.
+  press(VK_LEFT);
+  EXPECT_EQ(focused(), "cmdPausa");
+  press(VK_SPACE);
+  EXPECT_FALSE(window->tmrAutomatico.enabled());
+  EXPECT_EQ(focused(), "cmdArrancarReloj");
+  press(VK_TAB, true);
+  EXPECT_EQ(focused(), "txtSegundosRiziSeguir");
+}
+
+TEST_F(Win32WindowTest, EnterClicksTheFocusedButtonOrElseSalirAndEscapeDoesNothing) {
+  start();
+  EXPECT_TRUE(isDefaultLooking("cmdOtraFrase")) << "the focused button is the one Enter clicks";
+  EXPECT_FALSE(isDefaultLooking("cmdSalir"));
+  press(VK_RETURN);
+  EXPECT_FALSE(rt::programHasEnded());
+  EXPECT_FALSE(window->tmrAutomatico.enabled()) << "Otra Frase ran and stopped the clock";
+
+  press(VK_ESCAPE);
+  SetFocus(controls["lstfrase"]);
+  pump();
+  press(VK_ESCAPE);
+  EXPECT_FALSE(rt::programHasEnded()) << "Escape does nothing";
+  EXPECT_TRUE(shownBoxes().empty());
+  EXPECT_TRUE(isDefaultLooking("cmdSalir")) << "away from the buttons, Salir is the default";
+  EXPECT_FALSE(isDefaultLooking("cmdOtraFrase"));
+
+  for (const char* focus : {"lstfrase", "txtSegundosRiziSeguir"}) {
+    rt::resetProgramEndedForTesting();
+    SetFocus(controls[focus]);
+    pump();
+    press(VK_RETURN);
+    EXPECT_TRUE(rt::programHasEnded()) << focus;
+    EXPECT_EQ(rt::programEndStatus(), 0);
+  }
+}
+
+TEST_F(Win32WindowTest, AccessKeysClickTheirButtons) {
+  start();
+  PostMessage(GetFocus(), WM_CHAR, 's', 1);
+  pump();
+  EXPECT_FALSE(rt::programHasEnded()) << "the letter without Alt";
+  pressAlt('c');
+  ASSERT_EQ(shownBoxes().size(), 1u) << "Alt+C: Contar";
+  EXPECT_EQ(rt::testing::utf8(shownBoxes()[0].prompt),
+            "Cantidad de Vavize. Seg\xC3\xBAn \"d:\\vavize\\vavize.txt\" : 2 Contadas: 2");
+  EXPECT_EQ(focused(), "cmdContar");
+  window->cmdArrancarReloj_Click();
+  pressAlt('p');
+  EXPECT_FALSE(window->tmrAutomatico.enabled()) << "Alt+P: Parar Reloj";
+  EXPECT_FALSE(IsWindowVisible(controls["cmdPausa"]));
+  pressAlt('p');
+  EXPECT_NE(focused(), "cmdPausa") << "a hidden button has no access key";
+  EXPECT_FALSE(rt::programHasEnded());
+  pressAlt('s');
+  EXPECT_TRUE(rt::programHasEnded()) << "Alt+S: Salir";
+  EXPECT_EQ(rt::programEndStatus(), 0);
+}
+
+TEST_F(Win32WindowTest, TheTimerTicksOnlyOnceShownAndWhileEnabled) {
+  window = std::make_unique<app::FrmPresentacion>();
+  window->loadAndShow();
+  pump();
+  // A real tick, about a second from showing; the thread's own timer only keeps a broken
+  // timer from holding the test forever.
+  const UINT_PTR guard = SetTimer(nullptr, 0, 30000, nullptr);
+  MSG msg;
+  while (window->segundosRestantes == 10 && GetMessage(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && !msg.hwnd) break;
+    rt::win32::processMessage(msg);
+  }
+  KillTimer(nullptr, guard);
+  EXPECT_EQ(window->segundosRestantes, 9);
+  window->cmdPausa_Click();
+  // Stopped, the window's timer is gone: nothing is left to deliver a tick.
+  EXPECT_FALSE(KillTimer(rt::win32::liveWindows().back()->hwnd(), window->tmrAutomatico.index() + 1));
+}
+
+TEST_F(Win32WindowTest, ClosingTheWindowEndsTheProgramWithStatusZero) {
+  start();
+  SendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);  // the close box, Alt+F4
+  EXPECT_TRUE(rt::programHasEnded());
+  EXPECT_EQ(rt::programEndStatus(), 0);
+}
+
+// The real message box, read and answered from inside as a user would see it.
+struct SeenBox {
+  std::wstring caption, text;
+  int buttons = 0;
+  bool okButton = false;
+  bool stopIcon = false, informationIcon = false;
+  HWND owner = nullptr;
+};
+SeenBox seenBox;
+HHOOK boxHook = nullptr;
+
+BOOL CALLBACK noteChild(HWND child, LPARAM) {
+  wchar_t cls[32] = {};
+  GetClassNameW(child, cls, 32);
+  const LONG style = GetWindowLong(child, GWL_STYLE);
+  if (!_wcsicmp(cls, L"Button") && (style & WS_VISIBLE)) {
+    ++seenBox.buttons;
+    seenBox.okButton = GetDlgCtrlID(child) == IDOK;
+  }
+  if (!_wcsicmp(cls, L"Static") && (style & SS_TYPEMASK) == SS_ICON) {
+    auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    seenBox.stopIcon = icon && icon == LoadIcon(nullptr, IDI_HAND);
+    seenBox.informationIcon = icon && icon == LoadIcon(nullptr, IDI_ASTERISK);
+  }
+  return TRUE;
+}
+
+LRESULT CALLBACK answerBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    auto box = reinterpret_cast<HWND>(wParam);
+    wchar_t cls[16] = {};
+    GetClassNameW(box, cls, 16);
+    if (!wcscmp(cls, L"#32770")) {
+      seenBox.caption = wideText(box);
+      wchar_t text[512] = {};
+      GetDlgItemTextW(box, 0xFFFF, text, 512);
+      seenBox.text = text;
+      seenBox.owner = GetWindow(box, GW_OWNER);
+      EnumChildWindows(box, noteChild, 0);
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+  }
+  return CallNextHookEx(boxHook, code, wParam, lParam);
+}
+
+TEST_F(Win32WindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
+  start();
+  rt::setMessageBoxHandlerForTesting(nullptr);  // the real box, answered by the hook
+  boxHook = SetWindowsHookExW(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
+  window->cmdContar_Click();
+  const SeenBox counted = seenBox;
+  seenBox = {};
+  rt::messageBox(VZ_T("Error Desconocido"), rt::style::kCritical);
+  UnhookWindowsHookEx(boxHook);
+  rt::setMessageBoxHandlerForTesting(
+      [](const rt::MessageBoxRecord& box) { shownBoxes().push_back(box); });
+
+  EXPECT_EQ(counted.caption, L"Vavize Rizi Vidivi");
+  EXPECT_EQ(counted.text, L"Cantidad de Vavize. Seg\u00fan \"d:\\vavize\\vavize.txt\" : 2 Contadas: 2");
+  EXPECT_TRUE(counted.informationIcon);
+  EXPECT_EQ(counted.buttons, 1);
+  EXPECT_TRUE(counted.okButton);
+  EXPECT_EQ(counted.owner, top) << "owned by the window on screen";
+  EXPECT_EQ(seenBox.text, L"Error Desconocido");
+  EXPECT_TRUE(seenBox.stopIcon);
+  EXPECT_EQ(seenBox.buttons, 1);
+}
+
+}  // namespace
