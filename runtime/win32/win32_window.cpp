@@ -202,6 +202,9 @@ Win32Window::Win32Window(forms::Form& form) : form_(form), defaultIndex_(npos) {
   SendMessage(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(form.layout().font)), FALSE);
   createControls();
   arrangeStacking();
+  // Access keys are drawn underlined, and the focus is drawn, from the start; the system
+  // would otherwise hide both until a key is pressed.
+  SendMessage(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
   windows().push_back(this);
 }
 

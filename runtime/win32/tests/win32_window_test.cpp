@@ -140,6 +140,8 @@ TEST_F(Win32WindowTest, TextsOnScreen) {
   EXPECT_EQ(wideText(top), L"Vavize Rizi Vidivi");
   EXPECT_EQ(wideText(controls["cmdOtraFrase"]), L"&Otra Frase");
   EXPECT_EQ(wideText(controls["cmdArrancarReloj"]), L"&Arrancar Reloj");
+  EXPECT_FALSE(SendMessageW(controls["cmdOtraFrase"], WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL)
+      << "access keys are drawn underlined";
   EXPECT_EQ(wideText(controls["lblSegundosRiziSeguir"]), L"Seguir:");
   EXPECT_EQ(wideText(controls["txtSegundosRiziSeguir"]), L"10");
   HWND list = controls["lstfrase"];

@@ -1,0 +1,426 @@
+#include "phrase_file_check.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "conversions.h"
+#include "counter.h"
+#include "encoding.h"
+#include "errors.h"
+#include "file_input.h"
+#include "forms/form.h"
+#include "picker.h"
+#include "program.h"
+#include "random.h"
+#include "reports.h"
+
+namespace fuzz {
+namespace {
+
+[[noreturn]] void fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "\n*** phrase file check failed: %s\n%s\n", what, detail.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+// The detail is only worked out when the check fails.
+#define VZ_CHECK(condition, detail)             \
+  do {                                        \
+    if (!(condition)) fail(#condition, detail); \
+  } while (0)
+
+std::string printable(std::string_view bytes) {
+  std::string out = "\"";
+  for (const char c : bytes.substr(0, 200)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F && c != '"' && c != '\\') {
+      out += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+  }
+  return out + (bytes.size() > 200 ? "\"... (" + std::to_string(bytes.size()) + " bytes)" : "\"");
+}
+
+std::string printableText(const rt::Text& text) { return printable(rt::displayUtf8(text)); }
+
+// --- A plain reading of the file, line by line, as the program's two readers are meant to
+// read it: the reference that the real run is compared with.
+
+// The file's lines: each ends at CR LF, LF or CR; the last may have no line end; a UTF-8
+// byte-order mark at the very start is no part of the first line.
+std::vector<std::string_view> linesOf(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  // Where the next LF and the next CR are, each looked for again once passed.
+  auto next = [&](char c, std::size_t from) {
+    const void* at = std::memchr(bytes.data() + from, c, bytes.size() - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - bytes.data())
+              : bytes.size();
+  };
+  std::vector<std::string_view> lines;
+  std::size_t lf = next('\n', 0), cr = next('\r', 0);
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (lf < at) lf = next('\n', at);
+    if (cr < at) cr = next('\r', at);
+    std::size_t end = std::min(lf, cr);
+    lines.push_back(bytes.substr(at, end - at));
+    if (end == cr && end + 1 == lf) ++end;  // CR LF
+    at = end + 1;
+  }
+  return lines;
+}
+
+struct Stop {
+  std::int32_t error;
+};
+
+class Reading {
+ public:
+  explicit Reading(const std::vector<std::string_view>& lines) : lines_(lines) {}
+  std::string_view next() {
+    if (at_ == lines_.size()) throw Stop{rt::err::kInputPastEnd};
+    return lines_[at_++];
+  }
+  bool atEnd() const { return at_ == lines_.size(); }
+
+ private:
+  const std::vector<std::string_view>& lines_;
+  std::size_t at_ = 0;
+};
+
+bool startsWith(std::string_view line, char mark) { return !line.empty() && line.front() == mark; }
+
+int declaredCount(std::string_view countLine) {
+  const double rounded = std::nearbyint(rt::numericPrefix(countLine));
+  if (!(rounded >= -32768 && rounded <= 32767)) throw Stop{rt::err::kOverflow};
+  return static_cast<int>(rounded);
+}
+
+int checkedInteger(int value) {
+  if (value < -32768 || value > 32767) throw Stop{rt::err::kOverflow};
+  return value;
+}
+
+struct Pick {
+  std::int32_t error = 0;
+  bool drew = false;
+  std::vector<std::string_view> shown;
+  std::optional<int> listHeight, windowHeight;
+};
+
+Pick referencePick(const std::vector<std::string_view>& lines, float r) {
+  Pick pick;
+  Reading file(lines);
+  try {
+    while (!startsWith(file.next(), '$')) {
+    }
+    const int declared = declaredCount(file.next());
+    pick.drew = true;
+    const float product = static_cast<float>(declared) * r;
+    const int n = checkedInteger(static_cast<int>(std::floor(product)) + 1);
+    for (int pass = 0; pass < n; ++pass)
+      while (!startsWith(file.next(), '*')) {
+      }
+    file.next();  // the skipped line
+    std::string_view line = file.next();
+    int count = 0;
+    for (;;) {
+      pick.shown.push_back(line);
+      line = file.next();
+      count = checkedInteger(count + 1);
+      if (startsWith(line, '*') || line.empty()) break;
+    }
+    const int height = checkedInteger(count * phrases::kLineHeight);
+    pick.listHeight = height;
+    pick.windowHeight = checkedInteger(height + phrases::kWindowExtra);
+  } catch (const Stop& stop) {
+    pick.error = stop.error;
+  }
+  return pick;
+}
+
+struct Count {
+  std::int32_t error = 0;
+  int declared = 0;
+  int counted = 0;
+};
+
+Count referenceCount(const std::vector<std::string_view>& lines) {
+  Count count;
+  Reading file(lines);
+  try {
+    while (!startsWith(file.next(), '$')) {
+    }
+    count.declared = declaredCount(file.next());
+    int counter = 0;
+    do {
+      std::string_view line;
+      do line = file.next();
+      while (!startsWith(line, '*') && !file.atEnd());
+      counter = checkedInteger(counter + 1);
+    } while (!file.atEnd());
+    count.counted = counter - 1;
+  } catch (const Stop& stop) {
+    count.error = stop.error;
+  }
+  return count;
+}
+
+// --- The real run.
+
+constexpr rt::forms::FontLayout kFont{"MS Sans Serif", 8.25, 400, false, false, false, 0};
+constexpr rt::forms::ControlLayout kControls[] = {
+    {"lstfrase", rt::forms::ControlKind::ListBox, "", {120, 600, 8175, 360}, nullptr, 0},
+};
+constexpr std::string_view kStacking[] = {"lstfrase"};
+constexpr rt::forms::FormLayout kLayout{"frmPrueba", "Prueba", {0, 0, 8445, 1065}, kFont,
+                                        kControls, kStacking};
+constexpr int kListHeightAtStart = 360;
+constexpr int kWindowHeightAtStart = 1065;
+
+// The window as the readers see it; never loaded, so it has no native peer.
+class Window : public rt::forms::Form {
+ public:
+  Window() : Form(kLayout) {}
+  rt::forms::ListBox& lstfrase = find<rt::forms::ListBox>("lstfrase");
+};
+
+std::vector<rt::MessageBoxRecord> boxes;
+float drawGiven = 0;
+int draws = 0;
+std::string driveD;
+std::string phraseFile;
+
+void removeDriveD() {
+  std::error_code ignored;
+  std::filesystem::remove_all(driveD, ignored);
+}
+
+void writePhraseFile(const std::string& bytes) {
+  const int fd = ::open(phraseFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  VZ_CHECK(fd >= 0, phraseFile + ": " + std::strerror(errno));
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    VZ_CHECK(wrote > 0 || errno == EINTR, std::strerror(errno));
+    if (wrote > 0) done += static_cast<std::size_t>(wrote);
+  }
+  ::close(fd);
+}
+
+// What changes when a file is written to, truncated or replaced.
+struct Stamp {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  timespec modified, changed;
+  mode_t mode;
+  bool operator==(const Stamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec &&
+           mode == o.mode;
+  }
+};
+
+Stamp stampOfPhraseFile() {
+  struct stat st {};
+  VZ_CHECK(::stat(phraseFile.c_str(), &st) == 0, std::strerror(errno));
+  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, st.st_mode};
+}
+
+std::string runDetail(const Input& input) {
+  return "draw " + std::to_string(input.draw) + ", file " + printable(input.file);
+}
+
+void startRun() {
+  boxes.clear();
+  draws = 0;
+  rt::resetProgramEndedForTesting();
+}
+
+// An item as read, and what the window makes of it.
+template <class Where>
+void checkItem(const rt::Text& item, std::string_view bytes, const Where& where) {
+  VZ_CHECK(item == rt::textFromFileBytes(bytes), where());
+#if VZ_NARROW_TEXT
+  VZ_CHECK(item == bytes, where() + ": the narrow build keeps the bytes");
+#else
+  if (rt::encoding::isValidUtf8(bytes))
+    VZ_CHECK(rt::encoding::utf16ToUtf8(item) == bytes, where() + ": UTF-8 read back");
+  else
+    VZ_CHECK(item.size() == bytes.size(), where() + ": one character a byte of Windows-1252");
+#endif
+  const std::string whole = rt::displayUtf8(item);
+  for (const std::size_t most :
+       {rt::forms::ListBox::kLongestShownItem, 1 + bytes.size() % 7, std::size_t{1}}) {
+    const std::string shown = rt::displayUtf8(rt::shownPrefix(item, most));
+    if (item.size() <= most) {
+      VZ_CHECK(shown == whole, where() + ": shown whole");
+      continue;
+    }
+    const std::string_view ellipsis = "\xE2\x80\xA6";
+    VZ_CHECK(shown.size() >= ellipsis.size() &&
+                 std::string_view(shown).substr(shown.size() - ellipsis.size()) == ellipsis &&
+                 std::string_view(whole).starts_with(
+                     std::string_view(shown).substr(0, shown.size() - ellipsis.size())),
+             where() + ": cut to " + std::to_string(most) + " gives " + printable(shown));
+  }
+}
+
+void checkPicker(const Input& input, const std::vector<std::string_view>& lines) {
+  const Pick expected = referencePick(lines, input.draw);
+  startRun();
+  Window window;
+  rt::Integer primeraVez = rt::False;
+  int clockStops = 0;
+  std::optional<int> endStatus;
+  try {
+    phrases::pickPhrase({window, window.lstfrase, primeraVez, [&] { ++clockStops; }});
+  } catch (const rt::ProgramEnded& ended) {
+    endStatus = ended.status;
+  }
+  const auto detail = [&] {
+    return "picker: expected error " + std::to_string(expected.error) + " and " +
+           std::to_string(expected.shown.size()) + " items; " + runDetail(input);
+  };
+  VZ_CHECK(clockStops == 1 && primeraVez == rt::False, detail());
+  VZ_CHECK(draws == (expected.drew ? 1 : 0), detail());
+
+  const auto& items = window.lstfrase.items();
+  VZ_CHECK(items.size() == expected.shown.size(),
+           detail() + "\ngot " + std::to_string(items.size()) + " items");
+  for (std::size_t i = 0; i < items.size(); ++i)
+    checkItem(items[i], expected.shown[i], [&] {
+      return detail() + "\nitem " + std::to_string(i) + " " + printableText(items[i]) +
+             ", expected " + printable(expected.shown[i]);
+    });
+  VZ_CHECK(window.lstfrase.height() == expected.listHeight.value_or(kListHeightAtStart),
+           detail() + "\nlist height " + std::to_string(window.lstfrase.height()));
+  VZ_CHECK(window.height() == expected.windowHeight.value_or(kWindowHeightAtStart),
+           detail() + "\nwindow height " + std::to_string(window.height()));
+
+  if (expected.error == 0) {
+    // A saying: its lines, one to as many as the file has; no box; the file closed.
+    VZ_CHECK(!endStatus && boxes.empty(), detail());
+    VZ_CHECK(!items.empty() && items.size() <= lines.size(), detail());
+    VZ_CHECK(rt::freeFile() == 1, detail() + "\nthe file was left open");
+  } else {
+    // A report, chosen by the error number, then the end with a failure status.
+    const rt::Text report = expected.error == rt::err::kFileNotFound ? phrases::notFoundText()
+                            : expected.error == rt::err::kInputPastEnd
+                                ? phrases::prematureEndText()
+                                : phrases::unknownErrorText();
+    VZ_CHECK(endStatus == phrases::kReportedFailureStatus && boxes.size() == 1, detail());
+    VZ_CHECK(boxes.front().prompt == report && boxes.front().style == rt::style::kCritical &&
+                 boxes.front().title == rt::applicationTitle(),
+             detail() + "\ngot the box " + printableText(boxes.front().prompt));
+  }
+  rt::closeAllFiles();
+}
+
+void checkCounter(const Input& input, const std::vector<std::string_view>& lines) {
+  const Count expected = referenceCount(lines);
+  startRun();
+  int clockStops = 0;
+  std::optional<int> endStatus;
+  try {
+    phrases::countEntries([&] { ++clockStops; });
+  } catch (const rt::ProgramEnded& ended) {
+    endStatus = ended.status;
+  }
+  const auto detail = [&] {
+    return "counter: expected error " + std::to_string(expected.error) + ", declared " +
+           std::to_string(expected.declared) + ", counted " + std::to_string(expected.counted) +
+           "; " + runDetail(input);
+  };
+  VZ_CHECK(clockStops == 1 && draws == 0 && boxes.size() == 1, detail());
+  const rt::MessageBoxRecord& box = boxes.front();
+  const auto got = [&] { return "\ngot the box " + printableText(box.prompt); };
+  VZ_CHECK(box.title == rt::applicationTitle(), detail() + got());
+  if (expected.error == 0) {
+    VZ_CHECK(!endStatus, detail() + got());
+    VZ_CHECK(expected.counted >= 0 && static_cast<std::size_t>(expected.counted) < lines.size(),
+             detail());
+    VZ_CHECK(box.style == rt::style::kInformation &&
+                 box.prompt == phrases::countReportText(static_cast<rt::Integer>(expected.declared),
+                                                        static_cast<rt::Integer>(expected.counted)),
+             detail() + got());
+    VZ_CHECK(rt::freeFile() == 1, detail() + "\nthe file was left open");
+  } else {
+    const rt::Text report = expected.error == rt::err::kFileNotFound ? phrases::notFoundText()
+                                                                     : phrases::unknownErrorText();
+    VZ_CHECK(endStatus == phrases::kReportedFailureStatus, detail() + got());
+    VZ_CHECK(box.style == rt::style::kCritical && box.prompt == report, detail() + got());
+  }
+  rt::closeAllFiles();
+}
+
+}  // namespace
+
+Input inputFrom(const std::uint8_t* data, std::size_t size) {
+  std::uint8_t control[kControlBytes] = {};
+  const std::size_t given = std::min(size, kControlBytes);
+  if (given > 0) std::memcpy(control, data, given);
+  Input input;
+  const std::uint32_t bits = (std::uint32_t{control[0]} << 16) | (std::uint32_t{control[1]} << 8) |
+                             control[2];
+  input.draw = static_cast<float>(bits) / 16777216.0f;  // exact: 24 bits fit a float
+  if (control[3] & 0x80) {
+    static constexpr std::string_view kEnds[] = {"\n", "\r\n", "\r", ""};
+    input.file.assign(kPaddingSizes[(control[3] >> 4) & 7] - control[4], 'x');
+    input.file += kEnds[(control[3] >> 2) & 3];
+  }
+  if (size > given) input.file.append(reinterpret_cast<const char*>(data) + given, size - given);
+  return input;
+}
+
+std::string controlBytesFor(float draw) {
+  const auto bits = std::min<std::uint32_t>(static_cast<std::uint32_t>(draw * 16777216.0f),
+                                            16777215u);
+  return {static_cast<char>(bits >> 16), static_cast<char>((bits >> 8) & 0xFF),
+          static_cast<char>(bits & 0xFF), '\0', '\0'};
+}
+
+void setUp() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/vavize-fuzz-XXXXXX";
+  VZ_CHECK(::mkdtemp(folder.data()) != nullptr, folder + ": " + std::strerror(errno));
+  driveD = folder;
+  std::atexit(removeDriveD);
+  ::setenv("XDG_DATA_HOME", driveD.c_str(), 1);
+  VZ_CHECK(::mkdir((driveD + "/vavize").c_str(), 0755) == 0, std::strerror(errno));
+  phraseFile = driveD + "/vavize/vavize.txt";
+
+  rt::setEndThrowsForTesting(true);
+  rt::setMessageBoxHandlerForTesting(
+      [](const rt::MessageBoxRecord& box) { boxes.push_back(box); });
+  rt::setRandomSourceForTesting([] {
+    ++draws;
+    return drawGiven;
+  });
+}
+
+void checkInput(const Input& input) {
+  writePhraseFile(input.file);
+  const Stamp before = stampOfPhraseFile();
+  const std::vector<std::string_view> lines = linesOf(input.file);
+  drawGiven = input.draw;
+  checkPicker(input, lines);
+  checkCounter(input, lines);
+  VZ_CHECK(stampOfPhraseFile() == before, "the phrase file changed; " + runDetail(input));
+}
+
+}  // namespace fuzz
