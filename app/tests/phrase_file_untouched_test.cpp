@@ -1,5 +1,7 @@
 // A whole session leaves the phrase file as it was: every time the program opens it, it
 // opens it for reading only, and it never writes, truncates or touches its attributes.
+#ifndef _WIN32  // the file system's events come from Linux's inotify
+
 #include "frm_presentacion.h"
 
 #include <gtest/gtest.h>
@@ -108,3 +110,5 @@ TEST_F(PhraseFileUntouched, AFullSessionOpensItReadOnlyAndLeavesItAsItWas) {
 }
 
 }  // namespace
+
+#endif  // _WIN32
