@@ -33,6 +33,7 @@ function(vz_add_test_program name)
   if(CMAKE_CROSSCOMPILING)
     # Under Wine every run starts a whole system: one test for the whole program.
     add_test(NAME ${VZ_FLAVOUR}.${name} COMMAND ${target})
+    set_tests_properties(${VZ_FLAVOUR}.${name} PROPERTIES TIMEOUT 600)
   else()
     gtest_discover_tests(${target}
       TEST_PREFIX "${VZ_FLAVOUR}."

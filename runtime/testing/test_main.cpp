@@ -1,6 +1,7 @@
 // The main of every test program: the backend is started as the program starts it, and the
 // seams for modal boxes and the program's end are set before any test runs.
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "forms/backend.h"
@@ -17,5 +18,10 @@ int main(int argc, char** argv) {
   rt::setEndThrowsForTesting(true);
   rt::setMessageBoxHandlerForTesting(
       [](const rt::MessageBoxRecord& box) { rt::testing::shownBoxes().push_back(box); });
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+#ifndef _WIN32
+  std::error_code ignored;
+  std::filesystem::remove_all(rt::testing::driveD(), ignored);  // the process's own folder
+#endif
+  return result;
 }
