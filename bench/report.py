@@ -82,8 +82,10 @@ print("Goals")
 goals = []
 for b in BUILDS:
     r = runs[b]
-    c, wc = r.get("count/long-200m"), r.get("wc_l/long-200m")
+    c, wc, start = r.get("count/long-200m"), r.get("wc_l/long-200m"), r.get("wc_l/empty")
     goals.append((f"counter on 200 MiB within 1.5 x wc -l ({b})", c / wc if c and wc else None, 1.5))
+    if c and wc and start:
+        goals.append((f"  the same, against wc -l less its process start ({b})", c / (wc - start), 1.5))
 for b in BUILDS:
     r = runs[b]
     p, c = r.get("pick_last/entries"), r.get("count/entries")
