@@ -17,13 +17,15 @@ namespace {
 int storedArgc = 0;
 QPointer<qt::QtWindow> shownWindow;
 
-// The installed theme icon, or else the same images built into the program.
+// The icon's two images, built into the program. The installed theme holds the same
+// images for the desktop's menus; looking them up there at start-up costs more than the
+// window takes to appear.
 QIcon programIcon() {
   loadIconResource();
-  QIcon builtIn;
-  builtIn.addFile(QStringLiteral(":/vavize/vavize-16.png"), QSize(16, 16));
-  builtIn.addFile(QStringLiteral(":/vavize/vavize-32.png"), QSize(32, 32));
-  return QIcon::fromTheme(QStringLiteral("vavize"), builtIn);
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/vavize/vavize-16.png"), QSize(16, 16));
+  icon.addFile(QStringLiteral(":/vavize/vavize-32.png"), QSize(32, 32));
+  return icon;
 }
 
 }  // namespace
