@@ -20,6 +20,7 @@
 #include "errors.h"
 #include "file_input.h"
 #include "forms/form.h"
+#include "phrase_file.h"
 #include "picker.h"
 #include "program.h"
 #include "random.h"
@@ -280,6 +281,57 @@ void checkItem(const rt::Text& item, std::string_view bytes, const Where& where)
   }
 }
 
+// Line input itself: every line as the plain reading gives it, the end-of-file test True
+// exactly once the last line is read, and error 62 for a read past it. The draw's bits
+// choose before which lines the end-of-file test is made, as the counter makes it and the
+// picker does not.
+void checkLineInput(const Input& input, const std::vector<std::string_view>& lines) {
+  const auto detail = [&] { return "line input; " + runDetail(input); };
+  const rt::Integer file = rt::freeFile();
+  rt::openForInput(phrases::kPhraseFilePath, file);
+  const auto askAt = static_cast<std::uint32_t>(input.draw * 16777216.0f);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if ((askAt >> (i % 24)) & 1)
+      VZ_CHECK(!rt::endOfFile(file), detail() + "\nat the end before line " + std::to_string(i));
+    const rt::Line line = rt::lineInput(file);
+    VZ_CHECK(line.bytes() == lines[i], detail() + "\nline " + std::to_string(i) + " " +
+                                           printable(line.bytes()) + ", expected " +
+                                           printable(lines[i]));
+  }
+  VZ_CHECK(rt::endOfFile(file), detail() + "\nnot at the end after the last line");
+  std::int32_t error = 0;
+  try {
+    rt::lineInput(file);
+  } catch (const rt::RuntimeError& e) {
+    error = e.number();
+  }
+  VZ_CHECK(error == rt::err::kInputPastEnd,
+           detail() + "\na read past the end gave error " + std::to_string(error));
+  rt::closeFile(file);
+
+  // The declared count, or error 6, from the count line.
+  const auto start = std::find_if(lines.begin(), lines.end(),
+                                  [](std::string_view line) { return startsWith(line, '$'); });
+  if (start == lines.end() || start + 1 == lines.end()) return;
+  std::int32_t expected = 0, got = 0;
+  int value = 0;
+  rt::Integer declared = 0;
+  try {
+    value = declaredCount(start[1]);
+  } catch (const Stop& stop) {
+    expected = stop.error;
+  }
+  try {
+    declared = rt::roundToInteger(rt::numericPrefix(start[1]));
+  } catch (const rt::RuntimeError& e) {
+    got = e.number();
+  }
+  VZ_CHECK(got == expected && (expected != 0 || declared == value),
+           detail() + "\ncount line " + printable(start[1]) + " gave " + std::to_string(declared) +
+               " and error " + std::to_string(got) + ", expected " + std::to_string(value) +
+               " and error " + std::to_string(expected));
+}
+
 void checkPicker(const Input& input, const std::vector<std::string_view>& lines) {
   const Pick expected = referencePick(lines, input.draw);
   startRun();
@@ -418,6 +470,7 @@ void checkInput(const Input& input) {
   const Stamp before = stampOfPhraseFile();
   const std::vector<std::string_view> lines = linesOf(input.file);
   drawGiven = input.draw;
+  checkLineInput(input, lines);
   checkPicker(input, lines);
   checkCounter(input, lines);
   VZ_CHECK(stampOfPhraseFile() == before, "the phrase file changed; " + runDetail(input));
