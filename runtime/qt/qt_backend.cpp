@@ -1,4 +1,5 @@
 // The forms layer's services on Qt Widgets.
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -39,6 +40,7 @@ void initialize(int& argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(programIcon());
   qt::registerFontFallbacks();
+  QAccessible::installFactory(qt::accessibleWindow);
 }
 
 std::unique_ptr<forms::FormPeer> createFormPeer(forms::Form& form) {
@@ -55,6 +57,8 @@ void showMessageBox(TextView prompt, int style, TextView title) {
   QMessageBox box(icon, qt::toQString(title), qt::toQString(prompt), QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
   box.exec();
+  // Without a window manager nothing hands the keyboard back to the window.
+  if (owner) owner->activateWindow();
 }
 
 int runMessageLoop() { return QApplication::exec(); }

@@ -1,5 +1,6 @@
 #include "qt/qt_window.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,6 +18,12 @@ using forms::ControlKind;
 QString toQString(TextView text) {
   const std::u16string shown = displayText(text);
   return QString::fromUtf16(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+QAccessibleInterface* accessibleWindow(const QString& /*className*/, QObject* object) {
+  if (auto* window = dynamic_cast<QtWindow*>(object))
+    return new QAccessibleWidget(window, QAccessible::Window);
+  return nullptr;
 }
 
 void registerFontFallbacks() {

@@ -2,6 +2,7 @@
 // and one peer per control.
 #pragma once
 
+#include <QAccessible>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -73,5 +74,8 @@ QFont fontOf(const forms::FontLayout& layout);
 void registerFontFallbacks();
 
 QString toQString(TextView text);
+
+// Screen readers announce a program's window as a frame; Qt would call a plain widget a filler.
+QAccessibleInterface* accessibleWindow(const QString& className, QObject* object);
 
 }  // namespace rt::qt

@@ -189,6 +189,7 @@ TEST_F(QtWindowTest, AScreenReaderCanReadTheWindow) {
     return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
   };
   EXPECT_EQ(name(top), QStringLiteral("Vavize Rizi Vidivi"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(top)->role(), QAccessible::Window);
   EXPECT_EQ(name(widget("cmdOtraFrase")), QStringLiteral("Otra Frase"));
   EXPECT_EQ(name(widget("cmdPausa")), QStringLiteral("Parar Reloj"));
   EXPECT_EQ(name(widget("txtSegundosRiziSeguir")), QStringLiteral("Seguir:"));
@@ -197,6 +198,19 @@ TEST_F(QtWindowTest, AScreenReaderCanReadTheWindow) {
   for (int i = 0; i < list->childCount(); ++i) items << list->child(i)->text(QAccessible::Name);
   EXPECT_TRUE(items.contains(QStringLiteral("dos a")) && items.contains(QStringLiteral("dos b")))
       << items.join('|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QtWindowTest, TheWindowCarriesTheProgramsIconInBothSizes) {
+  start();
+  const QList<QSize> sizes = top->windowIcon().availableSizes();
+  EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32)));
+  const QImage big = top->windowIcon().pixmap(QSize(32, 32)).toImage();
+  EXPECT_EQ(big.size(), QSize(32, 32));
+  EXPECT_GT(big.pixelColor(0, 0).alpha() == 0 ? 1 : 0, 0) << "a transparent corner";
 }
 
 }  // namespace
