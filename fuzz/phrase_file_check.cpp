@@ -430,12 +430,17 @@ Input inputFrom(const std::uint8_t* data, std::size_t size) {
   const std::uint32_t bits = (std::uint32_t{control[0]} << 16) | (std::uint32_t{control[1]} << 8) |
                              control[2];
   input.draw = static_cast<float>(bits) / 16777216.0f;  // exact: 24 bits fit a float
+  const std::string_view rest(reinterpret_cast<const char*>(data) + given, size - given);
   if (control[3] & 0x80) {
     static constexpr std::string_view kEnds[] = {"\n", "\r\n", "\r", ""};
-    input.file.assign(kPaddingSizes[(control[3] >> 4) & 7] - control[4], 'x');
+    const std::size_t before = std::min<std::size_t>(control[5], rest.size());
+    input.file = rest.substr(0, before);
+    input.file.append(kPaddingSizes[(control[3] >> 4) & 7] - control[4], 'x');
     input.file += kEnds[(control[3] >> 2) & 3];
+    input.file += rest.substr(before);
+  } else {
+    input.file = rest;
   }
-  if (size > given) input.file.append(reinterpret_cast<const char*>(data) + given, size - given);
   return input;
 }
 
@@ -443,7 +448,7 @@ std::string controlBytesFor(float draw) {
   const auto bits = std::min<std::uint32_t>(static_cast<std::uint32_t>(draw * 16777216.0f),
                                             16777215u);
   return {static_cast<char>(bits >> 16), static_cast<char>((bits >> 8) & 0xFF),
-          static_cast<char>(bits & 0xFF), '\0', '\0'};
+          static_cast<char>(bits & 0xFF), '\0', '\0', '\0'};
 }
 
 void setUp() {

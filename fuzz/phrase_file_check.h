@@ -14,25 +14,27 @@
 
 namespace fuzz {
 
-// What an input stands for. Its first five bytes steer the run, the rest is the file:
+// What an input stands for. Its first six bytes steer the run, the rest is the file:
 //   bytes 0-2  the random draw: r = (b0 b1 b2 as a 24-bit number) / 2^24, so 0 <= r < 1
-//   byte 3     below 0x80 nothing goes before the file; otherwise a header line of "x"
-//              does, of kPaddingSizes[(b3 >> 4) & 7] bytes less byte 4, which puts
-//              the file's own lines across the places where the reader's buffer is refilled
-//              or grows. (b3 >> 2) & 3 gives what ends that line: LF, CR LF, CR, or nothing,
-//              so that it runs on into the file's first line.
-//   byte 4     how many bytes short of that size the header line is
+//   byte 3     below 0x80 the file is the rest as it stands; otherwise a long line of "x"
+//              goes into it, of kPaddingSizes[(b3 >> 4) & 7] bytes less byte 4, which puts
+//              the file's lines across the places where the reader's buffer is refilled or
+//              grows. (b3 >> 2) & 3 gives what ends that line: LF, CR LF, CR, or nothing, so
+//              that it runs on into the line after it.
+//   byte 4     how many bytes short of that size the long line is
+//   byte 5     how many of the file's bytes come before the long line: with some, the
+//              bytes that the buffer held before a refill are line ends, not "x"
 // A shorter input counts as if padded with zero bytes.
 struct Input {
   float draw;
   std::string file;
 };
-inline constexpr std::size_t kControlBytes = 5;
+inline constexpr std::size_t kControlBytes = 6;
 inline constexpr std::size_t kPaddingSizes[] = {256,      4096,     65536,    131072,
                                                  196608,   262144,   524288,   1048576};
 Input inputFrom(const std::uint8_t* data, std::size_t size);
 
-// The control bytes that give this draw and no header line.
+// The control bytes that give this draw and no long line.
 std::string controlBytesFor(float draw);
 
 // Writes the file to the phrase file's place, runs the picker once and the counter once on

@@ -2,7 +2,7 @@
 //   vz_phrase_file_replay_<build> PATH...
 // A folder stands for the files in it, except notes (*.md). A file named *.txt is a phrase
 // file as it stands, read with the draws 0, 0.5 and the largest below 1, and with a long
-// header line of each ending before it that puts its lines across the reader's refills; any
+// line of each ending put into it that puts its lines across the reader's refills; any
 // other file is an input as the fuzz target takes it, such as a finding that libFuzzer saved.
 #include <algorithm>
 #include <cstdio>
@@ -27,14 +27,17 @@ std::string bytesOf(const fs::path& path) {
 std::vector<fuzz::Input> inputsForPhraseFile(const std::string& file) {
   std::vector<fuzz::Input> inputs;
   for (const float draw : {0.0f, 0.5f, 1.0f - 1.0f / 16777216.0f}) inputs.push_back({draw, file});
-  for (std::uint8_t size : {1, 5}) {        // 4 KiB and 256 KiB
+  for (const std::uint8_t size : {1, 5}) {  // 4 KiB and 256 KiB
     for (std::uint8_t end = 0; end < 4; ++end) {
-      std::string bytes = fuzz::controlBytesFor(0.5f);
-      bytes[3] = static_cast<char>(0x80 | (size << 4) | (end << 2));
-      bytes[4] = 1;
-      bytes += file;
-      inputs.push_back(
-          fuzz::inputFrom(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+      for (const std::uint8_t place : {0, 6}) {  // at the start, or after 6 of the file's bytes
+        std::string bytes = fuzz::controlBytesFor(0.5f);
+        bytes[3] = static_cast<char>(0x80 | (size << 4) | (end << 2));
+        bytes[4] = 1;
+        bytes[5] = static_cast<char>(place);
+        bytes += file;
+        inputs.push_back(
+            fuzz::inputFrom(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+      }
     }
   }
   return inputs;
