@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStringList>
 
 #include "forms/font_fallbacks.h"
@@ -14,6 +15,28 @@
 namespace rt::qt {
 
 using forms::ControlKind;
+
+namespace {
+
+// A push button that its access key clicks at once. Qt's own button animates the click and
+// performs it a tenth of a second later, by when a message box opened by another key may be
+// on screen, or the program may have been told to end.
+class AccessKeyButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+      setFocus(Qt::ShortcutFocusReason);
+      click();
+      return true;
+    }
+    return QPushButton::event(e);  // a key shared by two buttons moves the focus between them
+  }
+};
+
+}  // namespace
 
 QString toQString(TextView text) {
   const std::u16string shown = displayText(text);
@@ -53,7 +76,7 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
   const QString text = toQString(textFromUtf8(layout.text));
   switch (layout.kind) {
     case ControlKind::PushButton: {
-      auto* button = new QPushButton(text, &window);
+      auto* button = new AccessKeyButton(text, &window);
       button->setAutoDefault(true);  // Enter on a focused button clicks that button
       button->setDefault(layout.isDefault);
       auto& model = static_cast<forms::PushButton&>(control);

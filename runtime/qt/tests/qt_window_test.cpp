@@ -214,3 +214,21 @@ TEST_F(QtWindowTest, TheWindowCarriesTheProgramsIconInBothSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QtWindowTest, AnAccessKeyClicksItsButtonAtOnce) {
+  start();
+  top->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  QTest::keyClick(top, Qt::Key_C, Qt::AltModifier);
+  // The count report is shown within the key's own handling, not a moment later.
+  ASSERT_EQ(shownBoxes().size(), 1u);
+  EXPECT_FALSE(window->tmrAutomatico.enabled());
+  EXPECT_EQ(top->focusWidget(), widget("cmdContar"));
+  QTest::keyClick(top, Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(rt::programHasEnded());
+  EXPECT_EQ(rt::programEndStatus(), 0);
+}
+
+}  // namespace
