@@ -258,13 +258,11 @@ class Storm:
             boxes = [w for w, kind in windows.items() if kind == "box"]
             if not boxes:
                 break
-            if len(boxes) > 1 and not answered:
-                # An access key clicks a tenth of a second late: by then a click of
-                # "Contar" may have opened a report already, and a second one comes.
-                self.note(f"{len(boxes)} message boxes at once")
-                self.counts["boxes-at-once"] += 1
-                log(f"{len(boxes)} message boxes at once; the last actions:\n  "
-                    + "\n  ".join(list(self.recent)[-6:]))
+            # One report at a time: the window is blocked while one is open, and an access
+            # key clicks at once, so no second click can land behind the first report.
+            check(len(boxes) <= 1 or answered,
+                  f"{len(boxes)} message boxes at once; the last actions:\n  "
+                  + "\n  ".join(list(self.recent)[-6:]))
             # Windows are listed bottom first: the last one is on top and takes the keys.
             box = boxes[-1 - attempt % len(boxes)]
             key = self.answers.choice(["Return", "space", "Escape"])
