@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/backend.h"
 #include "forms/controls.h"
 #include "forms/layout.h"
 #include "forms/peer.h"
 #include "integer.h"
+#include "program.h"
 
 namespace rt::forms {
 
@@ -65,18 +67,12 @@ class Form {
 
 // Builds the program's one window, loads and shows it, and runs the message loop.
 template <class Window>
-int runProgram(int argc, char** argv);
-
-}  // namespace rt::forms
-
-#include "forms/backend.h"
-#include "program.h"
-
-template <class Window>
-int rt::forms::runProgram(int argc, char** argv) {
+int runProgram(int argc, char** argv) {
   backend::initialize(argc, argv);
   static Window window;
   window.loadAndShow();
   backend::runMessageLoop();
   endProgram(0);
 }
+
+}  // namespace rt::forms
