@@ -71,7 +71,7 @@ QFont fontOf(const forms::FontLayout& layout) {
 }
 
 QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
-    : window_(window), control_(control) {
+    : window_(window) {
   const forms::ControlLayout& layout = control.layout();
   const QString text = toQString(textFromUtf8(layout.text));
   switch (layout.kind) {

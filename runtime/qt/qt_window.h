@@ -33,7 +33,6 @@ class QtControlPeer : public forms::ControlPeer {
 
  private:
   QtWindow& window_;
-  forms::Control& control_;
   QWidget* widget_ = nullptr;   // owned by the window
   std::unique_ptr<QTimer> timer_;
 };
