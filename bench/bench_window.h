@@ -13,22 +13,11 @@
 #include "picker.h"
 #include "program.h"
 #include "random.h"
+#include "testing/list_window.h"
 
 namespace bench {
 
-inline constexpr rt::forms::FontLayout kFont{"MS Sans Serif", 8.25, 400, false, false, false, 0};
-inline constexpr rt::forms::ControlLayout kControls[] = {
-    {"lstfrase", rt::forms::ControlKind::ListBox, "", {120, 600, 8175, 360}, nullptr, 0},
-};
-inline constexpr std::string_view kStacking[] = {"lstfrase"};
-inline constexpr rt::forms::FormLayout kLayout{"frmBanco", "Banco", {0, 0, 8445, 1065}, kFont,
-                                               kControls, kStacking};
-
-class BenchWindow : public rt::forms::Form {
- public:
-  BenchWindow() : Form(kLayout) {}
-  rt::forms::ListBox& lstfrase = find<rt::forms::ListBox>("lstfrase");
-};
+using BenchWindow = phrases::testing::ListWindow;
 
 // The draws that pick the first, the middle and the last entry of any declared count.
 inline constexpr float kDrawFirst = 0.0f;

@@ -16,22 +16,11 @@
 #include "picker.h"
 #include "program.h"
 #include "random.h"
+#include "testing/list_window.h"
 
 namespace {
 
-constexpr rt::forms::FontLayout kFont{"MS Sans Serif", 8.25, 400, false, false, false, 0};
-constexpr rt::forms::ControlLayout kControls[] = {
-    {"lstfrase", rt::forms::ControlKind::ListBox, "", {120, 600, 8175, 360}, nullptr, 0},
-};
-constexpr std::string_view kStacking[] = {"lstfrase"};
-constexpr rt::forms::FormLayout kLayout{"frmPrueba", "Prueba", {0, 0, 8445, 1065}, kFont,
-                                        kControls, kStacking};
-
-class Window : public rt::forms::Form {
- public:
-  Window() : Form(kLayout) {}
-  rt::forms::ListBox& lstfrase = find<rt::forms::ListBox>("lstfrase");
-};
+using Window = phrases::testing::ListWindow;
 
 long peakKiB() {
   rusage usage{};

@@ -25,6 +25,7 @@
 #include "program.h"
 #include "random.h"
 #include "reports.h"
+#include "testing/list_window.h"
 
 namespace fuzz {
 namespace {
@@ -182,22 +183,9 @@ Count referenceCount(const std::vector<std::string_view>& lines) {
 
 // --- The real run.
 
-constexpr rt::forms::FontLayout kFont{"MS Sans Serif", 8.25, 400, false, false, false, 0};
-constexpr rt::forms::ControlLayout kControls[] = {
-    {"lstfrase", rt::forms::ControlKind::ListBox, "", {120, 600, 8175, 360}, nullptr, 0},
-};
-constexpr std::string_view kStacking[] = {"lstfrase"};
-constexpr rt::forms::FormLayout kLayout{"frmPrueba", "Prueba", {0, 0, 8445, 1065}, kFont,
-                                        kControls, kStacking};
+using Window = phrases::testing::ListWindow;  // never loaded, so it has no native peer
 constexpr int kListHeightAtStart = 360;
 constexpr int kWindowHeightAtStart = 1065;
-
-// The window as the readers see it; never loaded, so it has no native peer.
-class Window : public rt::forms::Form {
- public:
-  Window() : Form(kLayout) {}
-  rt::forms::ListBox& lstfrase = find<rt::forms::ListBox>("lstfrase");
-};
 
 std::vector<rt::MessageBoxRecord> boxes;
 float drawGiven = 0;

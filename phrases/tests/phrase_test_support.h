@@ -8,23 +8,12 @@
 #include "forms/form.h"
 #include "program.h"
 #include "random.h"
+#include "testing/list_window.h"
 #include "testing/test_support.h"
 
 namespace phrases::testing {
 
-inline constexpr rt::forms::FontLayout kFont{"MS Sans Serif", 8.25, 400, false, false, false, 0};
-inline constexpr rt::forms::ControlLayout kControls[] = {
-    {"lstfrase", rt::forms::ControlKind::ListBox, "", {120, 600, 8175, 360}, nullptr, 0},
-};
-inline constexpr std::string_view kStacking[] = {"lstfrase"};
-inline constexpr rt::forms::FormLayout kLayout{"frmPrueba", "Prueba", {0, 0, 8445, 1065}, kFont,
-                                               kControls, kStacking};
-
-class TestWindow : public rt::forms::Form {
- public:
-  TestWindow() : Form(kLayout) {}
-  rt::forms::ListBox& lstfrase = find<rt::forms::ListBox>("lstfrase");
-};
+using TestWindow = ListWindow;
 
 inline std::vector<std::string> itemsOf(const rt::forms::ListBox& list) {
   std::vector<std::string> items;
