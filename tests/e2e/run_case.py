@@ -613,9 +613,19 @@ CASES = {
 }
 
 
-def missing_tools(tools):
-    return [f"{tool} (Debian package {package})" for tool, package in tools.items()
-            if not shutil.which(tool)]
+def missing_tools(tools, bus=False):
+    """What a case needs and this machine lacks: its tools, and PyGObject's AT-SPI when it
+    reads the window over the accessibility bus."""
+    missing = [f"{tool} (Debian package {package})" for tool, package in tools.items()
+               if not shutil.which(tool)]
+    if bus:
+        try:
+            import gi  # noqa: F401
+            gi.require_version("Atspi", "2.0")
+        except (ImportError, ValueError):
+            missing.append(f"{sys.executable} with PyGObject and AT-SPI "
+                           "(Debian packages python3-gi, gir1.2-atspi-2.0)")
+    return missing
 
 
 def main():
@@ -628,14 +638,7 @@ def main():
     args = parser.parse_args()
 
     run, phrase_file, bus, extra_tools = CASES[args.case]
-    missing = missing_tools(dict(TOOLS, **extra_tools))
-    if bus:
-        try:
-            import gi  # noqa: F401
-            gi.require_version("Atspi", "2.0")
-        except (ImportError, ValueError):
-            missing.append(f"{sys.executable} with PyGObject and AT-SPI "
-                           "(Debian packages python3-gi, gir1.2-atspi-2.0)")
+    missing = missing_tools(dict(TOOLS, **extra_tools), bus)
     if missing:
         print("missing: " + "; ".join(missing), file=sys.stderr)
         return 2

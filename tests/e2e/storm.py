@@ -482,13 +482,8 @@ def main():
                         help=f"the random stream's seed (VAVIZE_STORM_SEED, else {DEFAULT_SEED})")
     args = parser.parse_args()
 
-    missing = run_case.missing_tools(dict(run_case.TOOLS, **run_case.ACCESSIBILITY_TOOLS))
-    try:
-        import gi
-        gi.require_version("Atspi", "2.0")
-    except (ImportError, ValueError):
-        missing.append(f"{sys.executable} with PyGObject and AT-SPI "
-                       "(Debian packages python3-gi, gir1.2-atspi-2.0)")
+    missing = run_case.missing_tools(dict(run_case.TOOLS, **run_case.ACCESSIBILITY_TOOLS),
+                                     bus=True)
     if missing:
         print("missing: " + "; ".join(missing), file=sys.stderr)
         return 2
