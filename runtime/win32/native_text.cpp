@@ -42,4 +42,13 @@ Text fromNative(const TCHAR* text, std::size_t length) {
 #endif
 }
 
+char32_t characterFromNative(TCHAR c) {
+#if VZ_NARROW_TEXT
+  wchar_t wide = 0;
+  return MultiByteToWideChar(CP_ACP, 0, &c, 1, &wide, 1) == 1 ? static_cast<char32_t>(wide) : 0;
+#else
+  return static_cast<char32_t>(c);
+#endif
+}
+
 }  // namespace rt::win32

@@ -64,6 +64,9 @@ class Win32Window : public forms::FormPeer {
   // nothing, Alt with a letter reaches the control of that access key. True when the
   // message was for this window and has been handled.
   bool handleDialogKey(MSG& msg);
+  // Alt with this character, as the forms layer's rule for access keys decides; false when
+  // no control has the key, which then keeps the system's meaning (Alt+Space).
+  bool pressAccessKey(char32_t key);
   // The push button with the focus shows itself as the one Enter clicks; with the focus
   // elsewhere the default button does. Called after each message.
   void followFocus();

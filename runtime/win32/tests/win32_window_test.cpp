@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -283,6 +284,7 @@ TEST_F(Win32WindowTest, AccessKeysClickTheirButtons) {
 TEST_F(Win32WindowTest, TheTimerTicksOnlyOnceShownAndWhileEnabled) {
   window = std::make_unique<app::FrmPresentacion>();
   window->loadAndShow();
+  const ULONGLONG shown = GetTickCount64();
   pump();
   // A real tick, about a second from showing; the thread's own timer only keeps a broken
   // timer from holding the test forever.
@@ -294,6 +296,7 @@ TEST_F(Win32WindowTest, TheTimerTicksOnlyOnceShownAndWhileEnabled) {
   }
   KillTimer(nullptr, guard);
   EXPECT_EQ(window->segundosRestantes, 9);
+  EXPECT_GE(GetTickCount64() - shown, 900u) << "a whole interval, never a fraction of it";
   window->cmdPausa_Click();
   // Stopped, the window's timer is gone: nothing is left to deliver a tick.
   EXPECT_FALSE(KillTimer(rt::win32::liveWindows().back()->hwnd(), window->tmrAutomatico.index() + 1));
@@ -372,6 +375,73 @@ TEST_F(Win32WindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
   EXPECT_EQ(seenBox.text, L"Error Desconocido");
   EXPECT_TRUE(seenBox.stopIcon);
   EXPECT_EQ(seenBox.buttons, 1);
+}
+
+// The count report, answered as a user would: the focus is back where it was.
+TEST_F(Win32WindowTest, TheFocusComesBackAfterTheCountReport) {
+  start();
+  rt::setMessageBoxHandlerForTesting(nullptr);  // the real box, answered by the hook
+  boxHook = SetWindowsHookExW(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
+  pressAlt('c');
+  pump();
+  const std::string afterAltC = focused();
+  const std::wstring firstBox = seenBox.text;
+  SetFocus(controls["lstfrase"]);
+  pump();
+  window->cmdContar_Click();
+  pump();
+  const std::string afterCall = focused();
+  UnhookWindowsHookEx(boxHook);
+  rt::setMessageBoxHandlerForTesting(
+      [](const rt::MessageBoxRecord& box) { shownBoxes().push_back(box); });
+  EXPECT_FALSE(firstBox.empty()) << "Alt+C opened the real box";
+  EXPECT_EQ(afterAltC, "cmdContar");
+  EXPECT_EQ(afterCall, "lstfrase");
+  EXPECT_EQ(GetActiveWindow(), top);
+}
+
+// Alt+A reaches only what the user sees: at start "Parar Reloj" covers "Arrancar Reloj",
+// so "Acerca De" is clicked; with the clock stopped both are seen, and the key moves the
+// focus between them without clicking either.
+TEST_F(Win32WindowTest, AltAReachesOnlyTheButtonsThatCanBeSeen) {
+  start();
+  pressAlt('a');
+  EXPECT_FALSE(window->tmrAutomatico.enabled()) << "Acerca De stopped the clock";
+  EXPECT_EQ(focused(), "cmdAcercaDe");
+  for (const char* next : {"cmdArrancarReloj", "cmdAcercaDe", "cmdArrancarReloj"}) {
+    pressAlt('A');
+    EXPECT_EQ(focused(), next);
+    EXPECT_FALSE(window->tmrAutomatico.enabled()) << "nothing clicked, " << next;
+  }
+  EXPECT_TRUE(shownBoxes().empty());
+  EXPECT_FALSE(rt::programHasEnded());
+}
+
+// Wine's own "MS Sans Serif" with the edit control's margins: "10" fits the room that the
+// box gives its text, at the screen's resolution (the tests run at 96, 120 and 144 DPI).
+TEST_F(Win32WindowTest, TheSecondsBoxShowsTenWhole) {
+  start();
+  HWND box = controls["txtSegundosRiziSeguir"];
+  HDC dc = GetDC(box);
+  HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SIZE ten{};
+  GetTextExtentPoint32W(dc, L"10", 2, &ten);
+  SelectObject(dc, before);
+  ReleaseDC(box, dc);
+  RECT shown{}, client{};
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
+  GetClientRect(box, &client);
+  const int dpi = py(1440);
+  EXPECT_STREQ(face, L"MS Sans Serif") << dpi << " DPI";
+  EXPECT_EQ(wideText(box), L"10");
+  EXPECT_LE(ten.cx, shown.right - shown.left) << dpi << " DPI";
+  EXPECT_GE(shown.left, client.left);
+  EXPECT_LE(shown.right, client.right);
+  const LRESULT margins = SendMessageW(box, EM_GETMARGINS, 0, 0);
+  std::printf("%d DPI: \"10\" is %ld px wide; the box shows %ld of %ld px (%ld..%ld), margins %d %d\n", dpi, ten.cx,
+              shown.right - shown.left, client.right, shown.left, shown.right, LOWORD(margins), HIWORD(margins));
 }
 
 }  // namespace
