@@ -444,4 +444,23 @@ TEST_F(Win32WindowTest, TheSecondsBoxShowsTenWhole) {
               shown.right - shown.left, client.right, shown.left, shown.right, LOWORD(margins), HIWORD(margins));
 }
 
+// A character that the narrow build's code page lacks shows as the code page's "?", not
+// as a look-alike that changes the saying; the wide build shows every one as it is.
+TEST_F(Win32WindowTest, CharactersOutsideTheCodePageShowAsQuestionMarks) {
+  rt::testing::writePhraseFile("$\n1\n*\n1\n\xC5\x82 \xCE\xA9 \xE2\x88\x9E \xC3\xA1\n*\n");  // ł Ω ∞ á
+  start();
+  HWND list = controls["lstfrase"];
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+  if (rt::kNarrowText) {
+    ASSERT_EQ(GetACP(), 1252u) << "the code page the expected text is written for";
+    char item[64] = {};
+    SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ(item, "? ? ? \xE1");
+  } else {
+    wchar_t item[64] = {};
+    SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ(item, L"\u0142 \u03a9 \u221e \u00e1");
+  }
+}
+
 }  // namespace
