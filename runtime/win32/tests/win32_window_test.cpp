@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -436,12 +435,12 @@ TEST_F(Win32WindowTest, TheSecondsBoxShowsTenWhole) {
   const int dpi = py(1440);
   EXPECT_STREQ(face, L"MS Sans Serif") << dpi << " DPI";
   EXPECT_EQ(wideText(box), L"10");
-  EXPECT_LE(ten.cx, shown.right - shown.left) << dpi << " DPI";
+  EXPECT_LE(ten.cx, shown.right - shown.left)
+      << dpi << " DPI: \"10\" is " << ten.cx << " px wide, the box shows " << shown.left
+      << ".." << shown.right << " of its " << client.right << " px";
+  EXPECT_LE(ten.cy, client.bottom) << dpi << " DPI: the digits' height";
   EXPECT_GE(shown.left, client.left);
   EXPECT_LE(shown.right, client.right);
-  const LRESULT margins = SendMessageW(box, EM_GETMARGINS, 0, 0);
-  std::printf("%d DPI: \"10\" is %ld px wide; the box shows %ld of %ld px (%ld..%ld), margins %d %d\n", dpi, ten.cx,
-              shown.right - shown.left, client.right, shown.left, shown.right, LOWORD(margins), HIWORD(margins));
 }
 
 // A character that the narrow build's code page lacks shows as the code page's "?", not
