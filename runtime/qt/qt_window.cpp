@@ -10,6 +10,7 @@
 #include <QShortcutEvent>
 #include <QStringList>
 
+#include "forms/access_keys.h"
 #include "forms/font_fallbacks.h"
 
 namespace rt::qt {
@@ -18,21 +19,24 @@ using forms::ControlKind;
 
 namespace {
 
-// A push button that its access key clicks at once. Qt's own button animates the click and
-// performs it a tenth of a second later, by when a message box opened by another key may be
-// on screen, or the program may have been told to end.
+// A push button whose access key the window handles: Qt's own choice among buttons that
+// share a key counts a covered button as seen, and its own click is animated and performed
+// a tenth of a second later, by when a message box opened by another key may be on screen,
+// or the program may have been told to end.
 class AccessKeyButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
 
  protected:
   bool event(QEvent* e) override {
-    if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
-      setFocus(Qt::ShortcutFocusReason);
-      click();
+    auto* owner = dynamic_cast<QtWindow*>(window());
+    if (e->type() == QEvent::Shortcut && owner) {
+      const QKeySequence keys = static_cast<QShortcutEvent*>(e)->key();
+      // Qt names a letter's key by the capital letter's code.
+      if (!keys.isEmpty()) owner->pressAccessKey(static_cast<char32_t>(keys[0].key()));
       return true;
     }
-    return QPushButton::event(e);  // a key shared by two buttons moves the focus between them
+    return QPushButton::event(e);
   }
 };
 
@@ -239,6 +243,24 @@ void QtWindow::show() {
 }
 
 void QtWindow::destroy() { hide(); }
+
+void QtWindow::pressAccessKey(char32_t letter) {
+  std::vector<forms::ControlState> states(peers_.size());
+  std::size_t focused = forms::kNoControl;
+  for (std::size_t i = 0; i < peers_.size(); ++i) {
+    QWidget* w = peers_[i]->widget();
+    states[i] = {w && w->isVisibleTo(this), w && w->isEnabled()};
+    if (w && w == focusWidget()) focused = i;
+  }
+  const forms::AccessKeyAction action =
+      forms::accessKeyAction(form_.layout(), states, focused, letter);
+  using Kind = forms::AccessKeyAction::Kind;
+  if (action.kind != Kind::Click && action.kind != Kind::Focus) return;
+  QWidget* target = peers_[action.index]->widget();
+  target->setFocus(Qt::ShortcutFocusReason);
+  if (auto* button = qobject_cast<QPushButton*>(target); button && action.kind == Kind::Click)
+    button->click();
+}
 
 void QtWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {

@@ -51,6 +51,8 @@ class QtWindow : public QWidget, public forms::FormPeer {
   forms::Form& form() const { return form_; }
   QWidget* widgetOf(std::size_t index) const { return peers_[index]->widget(); }
   QPushButton* defaultButton() const { return defaultButton_; }
+  // Alt with this letter, as the forms layer's rule for access keys decides.
+  void pressAccessKey(char32_t letter);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

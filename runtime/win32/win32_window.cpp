@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "forms/access_keys.h"
 #include "forms/font_fallbacks.h"
 
 namespace rt::win32 {
@@ -245,7 +246,10 @@ void Win32Window::createControls() {
       case ControlKind::TextBox:
         windowClass = TEXT("EDIT");
         style |= ES_LEFT | ES_AUTOHSCROLL;
-        exStyle |= WS_EX_CLIENTEDGE;
+        // A thin sunken edge: the seconds box is 255 twips wide, and inside the usual
+        // thick edge (two pixels a side, and one more that the edit control keeps clear
+        // within it) "10" in "MS Sans Serif" would not fit.
+        exStyle |= WS_EX_STATICEDGE;
         break;
       case ControlKind::Label:
         windowClass = TEXT("STATIC");
@@ -264,6 +268,9 @@ void Win32Window::createControls() {
                              instance, nullptr);
       const forms::FontLayout& font = layout.font ? *layout.font : form_.layout().font;
       SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(font)), FALSE);
+      // The margins that a font brings would take the room of the seconds box's digits.
+      if (layout.kind == ControlKind::TextBox)
+        SendMessage(child, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(1, 1));
     }
     peers_.push_back(std::make_unique<Win32ControlPeer>(*this, control, child));
     if (layout.isDefault && layout.kind == ControlKind::PushButton) defaultIndex_ = i;
@@ -370,6 +377,9 @@ bool Win32Window::handleDialogKey(MSG& msg) {
       }
     }
   }
+  if (msg.message == WM_SYSCHAR &&
+      pressAccessKey(characterFromNative(static_cast<TCHAR>(msg.wParam))))
+    return true;
   if (msg.message == WM_CHAR &&
       !(SendMessage(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
         (DLGC_WANTCHARS | DLGC_WANTALLKEYS))) {
@@ -379,6 +389,23 @@ bool Win32Window::handleDialogKey(MSG& msg) {
   }
   // Enter, Escape, access keys and everything else for the window, as a dialog does.
   return IsDialogMessage(hwnd_, &msg) != FALSE;
+}
+
+bool Win32Window::pressAccessKey(char32_t key) {
+  std::vector<forms::ControlState> states(peers_.size());
+  for (std::size_t i = 0; i < peers_.size(); ++i) {
+    HWND hwnd = peers_[i]->hwnd();
+    states[i] = {hwnd && hasStyle(hwnd, WS_VISIBLE), hwnd && !hasStyle(hwnd, WS_DISABLED)};
+  }
+  const std::size_t focused = indexOfWindow(GetFocus());
+  const forms::AccessKeyAction action = forms::accessKeyAction(
+      form_.layout(), states, focused == npos ? forms::kNoControl : focused, key);
+  using Kind = forms::AccessKeyAction::Kind;
+  if (action.kind == Kind::NoSuchKey) return false;
+  if (action.kind == Kind::Click || action.kind == Kind::Focus) focusControl(action.index);
+  if (action.kind == Kind::Click)
+    onCommand(controlId(action.index), BN_CLICKED, peers_[action.index]->hwnd());
+  return true;
 }
 
 void Win32Window::followFocus() {

@@ -61,9 +61,12 @@ class Win32Window : public forms::FormPeer {
 
   // Keys that a dialog box handles itself: Tab and the arrow keys move the focus in tab
   // order, Enter clicks the focused push button or else the default one, Escape does
-  // nothing, Alt with a letter reaches the control of that access key. True when the
+  // nothing, Alt with a letter does what pressAccessKey says. True when the
   // message was for this window and has been handled.
   bool handleDialogKey(MSG& msg);
+  // Alt with this character, as the forms layer's rule for access keys decides; false when
+  // no control has the key, which then keeps the system's meaning (Alt+Space).
+  bool pressAccessKey(char32_t key);
   // The push button with the focus shows itself as the one Enter clicks; with the focus
   // elsewhere the default button does. Called after each message.
   void followFocus();

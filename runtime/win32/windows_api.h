@@ -38,5 +38,7 @@ NativeString toNative(TextView text);
 NativeString nativeFromUtf8(std::string_view utf8);
 // Back from the window system: what a user typed.
 Text fromNative(const TCHAR* text, std::size_t length);
+// One typed character (WM_CHAR, WM_SYSCHAR) as the Unicode character it stands for.
+char32_t characterFromNative(TCHAR c);
 
 }  // namespace rt::win32

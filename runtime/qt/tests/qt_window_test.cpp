@@ -1,5 +1,6 @@
 // The program's window as the Qt backend builds it, on Qt's offscreen platform.
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +230,72 @@ TEST_F(QtWindowTest, AnAccessKeyClicksItsButtonAtOnce) {
   QTest::keyClick(top, Qt::Key_S, Qt::AltModifier);
   EXPECT_TRUE(rt::programHasEnded());
   EXPECT_EQ(rt::programEndStatus(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Alt+A reaches only what the user sees: at start "Parar Reloj" covers "Arrancar Reloj",
+// so "Acerca De" is clicked; with the clock stopped both are seen, and the key moves the
+// focus between them without clicking either.
+TEST_F(QtWindowTest, AltAReachesOnlyTheButtonsThatCanBeSeen) {
+  start();
+  top->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  QTest::keyClick(top, Qt::Key_A, Qt::AltModifier);
+  EXPECT_FALSE(window->tmrAutomatico.enabled()) << "Acerca De stopped the clock";
+  EXPECT_EQ(top->focusWidget(), widget("cmdAcercaDe"));
+  for (const char* next : {"cmdArrancarReloj", "cmdAcercaDe", "cmdArrancarReloj"}) {
+    QTest::keyClick(top, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(top->focusWidget(), widget(next));
+    EXPECT_FALSE(window->tmrAutomatico.enabled()) << "nothing clicked, " << next;
+  }
+  QTest::keyClick(top, Qt::Key_P, Qt::AltModifier);
+  EXPECT_EQ(top->focusWidget(), widget("cmdArrancarReloj")) << "a hidden button has no key";
+  EXPECT_TRUE(shownBoxes().empty());
+  EXPECT_FALSE(rt::programHasEnded());
+}
+
+// The real count report, answered as a user would; the focus is back where it was.
+TEST_F(QtWindowTest, TheFocusComesBackAfterTheCountReport) {
+  start();
+  top->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  rt::setMessageBoxHandlerForTesting(nullptr);
+  int answered = 0;
+  const auto answerSoon = [&answered] {
+    QTimer::singleShot(0, [&answered] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++answered;
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+  };
+  answerSoon();
+  QTest::keyClick(top, Qt::Key_C, Qt::AltModifier);
+  QTest::qWait(20);
+  EXPECT_EQ(QApplication::focusWidget(), widget("cmdContar")) << "after Alt+C";
+  widget("lstfrase")->setFocus();
+  answerSoon();
+  window->cmdContar_Click();
+  QTest::qWait(20);
+  EXPECT_EQ(QApplication::focusWidget(), widget("lstfrase")) << "after a click from the program";
+  rt::setMessageBoxHandlerForTesting(
+      [](const rt::MessageBoxRecord& box) { shownBoxes().push_back(box); });
+  EXPECT_EQ(answered, 2);
+}
+
+// The tick comes a whole interval after showing: a second, never a fraction of it.
+TEST_F(QtWindowTest, TheFirstTickComesNoSoonerThan900MsAfterShowing) {
+  window = std::make_unique<app::FrmPresentacion>();
+  window->loadAndShow();
+  QElapsedTimer shown;
+  shown.start();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return window->segundosRestantes != 10; }, 5000));
+  EXPECT_GE(shown.elapsed(), 900);
+  EXPECT_EQ(window->segundosRestantes, 9);
+  window->cmdPausa_Click();
 }
 
 }  // namespace

@@ -283,6 +283,7 @@ TEST_F(Win32WindowTest, AccessKeysClickTheirButtons) {
 TEST_F(Win32WindowTest, TheTimerTicksOnlyOnceShownAndWhileEnabled) {
   window = std::make_unique<app::FrmPresentacion>();
   window->loadAndShow();
+  const ULONGLONG shown = GetTickCount64();
   pump();
   // A real tick, about a second from showing; the thread's own timer only keeps a broken
   // timer from holding the test forever.
@@ -294,6 +295,7 @@ TEST_F(Win32WindowTest, TheTimerTicksOnlyOnceShownAndWhileEnabled) {
   }
   KillTimer(nullptr, guard);
   EXPECT_EQ(window->segundosRestantes, 9);
+  EXPECT_GE(GetTickCount64() - shown, 900u) << "a whole interval, never a fraction of it";
   window->cmdPausa_Click();
   // Stopped, the window's timer is gone: nothing is left to deliver a tick.
   EXPECT_FALSE(KillTimer(rt::win32::liveWindows().back()->hwnd(), window->tmrAutomatico.index() + 1));
@@ -372,6 +374,92 @@ TEST_F(Win32WindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
   EXPECT_EQ(seenBox.text, L"Error Desconocido");
   EXPECT_TRUE(seenBox.stopIcon);
   EXPECT_EQ(seenBox.buttons, 1);
+}
+
+// The count report, answered as a user would: the focus is back where it was.
+TEST_F(Win32WindowTest, TheFocusComesBackAfterTheCountReport) {
+  start();
+  rt::setMessageBoxHandlerForTesting(nullptr);  // the real box, answered by the hook
+  boxHook = SetWindowsHookExW(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
+  pressAlt('c');
+  pump();
+  const std::string afterAltC = focused();
+  const std::wstring firstBox = seenBox.text;
+  SetFocus(controls["lstfrase"]);
+  pump();
+  window->cmdContar_Click();
+  pump();
+  const std::string afterCall = focused();
+  UnhookWindowsHookEx(boxHook);
+  rt::setMessageBoxHandlerForTesting(
+      [](const rt::MessageBoxRecord& box) { shownBoxes().push_back(box); });
+  EXPECT_FALSE(firstBox.empty()) << "Alt+C opened the real box";
+  EXPECT_EQ(afterAltC, "cmdContar");
+  EXPECT_EQ(afterCall, "lstfrase");
+  EXPECT_EQ(GetActiveWindow(), top);
+}
+
+// Alt+A reaches only what the user sees: at start "Parar Reloj" covers "Arrancar Reloj",
+// so "Acerca De" is clicked; with the clock stopped both are seen, and the key moves the
+// focus between them without clicking either.
+TEST_F(Win32WindowTest, AltAReachesOnlyTheButtonsThatCanBeSeen) {
+  start();
+  pressAlt('a');
+  EXPECT_FALSE(window->tmrAutomatico.enabled()) << "Acerca De stopped the clock";
+  EXPECT_EQ(focused(), "cmdAcercaDe");
+  for (const char* next : {"cmdArrancarReloj", "cmdAcercaDe", "cmdArrancarReloj"}) {
+    pressAlt('A');
+    EXPECT_EQ(focused(), next);
+    EXPECT_FALSE(window->tmrAutomatico.enabled()) << "nothing clicked, " << next;
+  }
+  EXPECT_TRUE(shownBoxes().empty());
+  EXPECT_FALSE(rt::programHasEnded());
+}
+
+// Wine's own "MS Sans Serif" with the edit control's margins: "10" fits the room that the
+// box gives its text, at the screen's resolution (the tests run at 96, 120 and 144 DPI).
+TEST_F(Win32WindowTest, TheSecondsBoxShowsTenWhole) {
+  start();
+  HWND box = controls["txtSegundosRiziSeguir"];
+  HDC dc = GetDC(box);
+  HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SIZE ten{};
+  GetTextExtentPoint32W(dc, L"10", 2, &ten);
+  SelectObject(dc, before);
+  ReleaseDC(box, dc);
+  RECT shown{}, client{};
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
+  GetClientRect(box, &client);
+  const int dpi = py(1440);
+  EXPECT_STREQ(face, L"MS Sans Serif") << dpi << " DPI";
+  EXPECT_EQ(wideText(box), L"10");
+  EXPECT_LE(ten.cx, shown.right - shown.left)
+      << dpi << " DPI: \"10\" is " << ten.cx << " px wide, the box shows " << shown.left
+      << ".." << shown.right << " of its " << client.right << " px";
+  EXPECT_LE(ten.cy, client.bottom) << dpi << " DPI: the digits' height";
+  EXPECT_GE(shown.left, client.left);
+  EXPECT_LE(shown.right, client.right);
+}
+
+// A character that the narrow build's code page lacks shows as the code page's "?", not
+// as a look-alike that changes the saying; the wide build shows every one as it is.
+TEST_F(Win32WindowTest, CharactersOutsideTheCodePageShowAsQuestionMarks) {
+  rt::testing::writePhraseFile("$\n1\n*\n1\n\xC5\x82 \xCE\xA9 \xE2\x88\x9E \xC3\xA1\n*\n");  // ł Ω ∞ á
+  start();
+  HWND list = controls["lstfrase"];
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 1);
+  if (rt::kNarrowText) {
+    ASSERT_EQ(GetACP(), 1252u) << "the code page the expected text is written for";
+    char item[64] = {};
+    SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ(item, "? ? ? \xE1");
+  } else {
+    wchar_t item[64] = {};
+    SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ(item, L"\u0142 \u03a9 \u221e \u00e1");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#include "forms/access_keys.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace rt::forms {
+namespace {
+
+// Latin letters in either case are one key: A to Z and the Latin-1 capitals.
+char32_t lowerLatin(char32_t c) {
+  const bool capital = (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+  return capital ? c + 0x20 : c;
+}
+
+// The character that starts at text[at], decoded from UTF-8; 0 for a broken sequence.
+char32_t codePointAt(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return lead;
+  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (extra < 0 || at + static_cast<std::size_t>(extra) >= text.size()) return 0;
+  char32_t c = lead & (0x3F >> extra);
+  for (int i = 1; i <= extra; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (byte(at + i) & 0x3F);
+  }
+  return c;
+}
+
+bool overlap(const Place& a, const Place& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+std::size_t stackingPosition(const FormLayout& layout, std::string_view name) {
+  const auto it = std::find(layout.stacking.begin(), layout.stacking.end(), name);
+  return static_cast<std::size_t>(it - layout.stacking.begin());  // not listed: the bottom
+}
+
+bool covered(const FormLayout& layout, std::span<const ControlState> states, std::size_t i) {
+  const ControlLayout& below = layout.controls[i];
+  const std::size_t depth = stackingPosition(layout, below.name);
+  for (std::size_t j = 0; j < layout.controls.size(); ++j) {
+    const ControlLayout& other = layout.controls[j];
+    if (j == i || other.kind == ControlKind::Timer || !states[j].visible) continue;
+    if (stackingPosition(layout, other.name) < depth && overlap(other.place, below.place))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+char32_t accessKeyOf(std::string_view text) {
+  for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+    if (text[at] != '&') continue;
+    if (text[at + 1] == '&') {
+      ++at;  // "&&" shows one "&"
+      continue;
+    }
+    return lowerLatin(codePointAt(text, at + 1));
+  }
+  return 0;
+}
+
+AccessKeyAction accessKeyAction(const FormLayout& layout, std::span<const ControlState> states,
+                                std::size_t focused, char32_t key) {
+  key = lowerLatin(key);
+  AccessKeyAction action;
+  if (key == 0 || states.size() != layout.controls.size()) return action;
+  // The push buttons that carry the key and can be seen, as (tab index, index).
+  std::vector<std::pair<int, std::size_t>> reachable;
+  for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+    const ControlLayout& control = layout.controls[i];
+    if (control.kind != ControlKind::PushButton || accessKeyOf(control.text) != key) continue;
+    action.kind = AccessKeyAction::Kind::NoneReachable;
+    if (states[i].visible && states[i].enabled && !covered(layout, states, i))
+      reachable.emplace_back(control.tabIndex, i);
+  }
+  if (reachable.empty()) return action;
+  if (reachable.size() == 1) return {AccessKeyAction::Kind::Click, reachable.front().second};
+  std::sort(reachable.begin(), reachable.end());
+  // The next after the focused control in tab order, round to the first.
+  auto next = reachable.begin();
+  if (focused < layout.controls.size()) {
+    const std::pair<int, std::size_t> from{layout.controls[focused].tabIndex, focused};
+    next = std::upper_bound(reachable.begin(), reachable.end(), from);
+    if (next == reachable.end()) next = reachable.begin();
+  }
+  return {AccessKeyAction::Kind::Focus, next->second};
+}
+
+}  // namespace rt::forms
