@@ -56,6 +56,7 @@ class QtWindow : public QWidget, public forms::FormPeer {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void applyOuterHeight();
@@ -64,7 +65,7 @@ class QtWindow : public QWidget, public forms::FormPeer {
   forms::Form& form_;
   std::vector<std::unique_ptr<QtControlPeer>> peers_;
   QPushButton* defaultButton_ = nullptr;
-  int outerHeightPx_ = -1;
+  int outerHeightTwips_ = -1;
 };
 
 // The font of a layout, with the installed replacement where its face is missing.
