@@ -179,10 +179,12 @@ QtWindow::QtWindow(forms::Form& form) : form_(form) {
 
 QtWindow::~QtWindow() = default;
 
-int QtWindow::toPixels(int twips) const {
+double QtWindow::logicalDpi() const {
   const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
-  return forms::twipsToPixels(twips, where ? where->logicalDotsPerInch() : 96.0);
+  return where ? where->logicalDotsPerInch() : 96.0;
 }
+
+int QtWindow::toPixels(int twips) const { return forms::twipsToPixels(twips, logicalDpi()); }
 
 void QtWindow::arrangeTabOrderAndStacking() {
   QWidget* previous = nullptr;
@@ -217,9 +219,7 @@ void QtWindow::applyOuterHeight() {
   if (outerHeightTwips_ < 0) return;
   // Worked out in the screen's own pixels, which Qt scales by the device pixel ratio.
   const qreal ratio = devicePixelRatioF();
-  const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
-  const int outer =
-      forms::twipsToPixels(outerHeightTwips_, (where ? where->logicalDotsPerInch() : 96.0) * ratio);
+  const int outer = forms::twipsToPixels(outerHeightTwips_, logicalDpi() * ratio);
   // An X11 window manager frames the window only when it maps it; until then the client
   // area takes the whole height. Asking Qt for the frame before that would also leave it
   // holding an empty frame that it does not look up again when the real one comes.

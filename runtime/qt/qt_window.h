@@ -47,7 +47,7 @@ class QtWindow : public QWidget, public forms::FormPeer {
   void show() override;
   void destroy() override;
 
-  int toPixels(int twips) const;
+  int toPixels(int twips) const;  // in Qt's scaled pixels
   forms::Form& form() const { return form_; }
   QWidget* widgetOf(std::size_t index) const { return peers_[index]->widget(); }
   QPushButton* defaultButton() const { return defaultButton_; }
@@ -59,6 +59,7 @@ class QtWindow : public QWidget, public forms::FormPeer {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  double logicalDpi() const;
   void applyOuterHeight();
   void arrangeTabOrderAndStacking();
 

@@ -17,6 +17,7 @@
 The phrase file holds a single entry, so the saying is known. Exit status as run_case.py.
 """
 import argparse
+import functools
 import os
 import re
 import shutil
@@ -35,8 +36,6 @@ SAYINGS = {1: os.path.join(FIXTURES, "one-line-saying.txt"),
 CLIENT_PLACE = (330, 765)  # twips from the screen's top-left corner
 SETTLE_TIMEOUT = 5.0       # for the height to reach its value once the window is shown
 WINDOW_MANAGERS = {"openbox": ["openbox"], "xfwm4": ["xfwm4", "--compositor=off"]}
-DESKTOP_TOOLS = {"xrdb": "x11-xserver-utils", "openbox": "openbox", "xfwm4": "xfwm4",
-                 "dbus-daemon": "dbus-daemon", "weston": "weston"}
 
 
 def pixels(twips, dpi):
@@ -161,7 +160,7 @@ class DesktopSession(Session):
 
 
 def case_frame(args, window_manager, dpi):
-    with DesktopSession(args.program, args.close_helper, int(dpi), window_manager) as s:
+    with DesktopSession(args.program, args.close_helper, dpi, window_manager) as s:
         for first, then in ((1, 3), (3, 1)):
             s.put_saying(first)
             s.start()
@@ -239,33 +238,42 @@ def case_wayland_session(args):
         check(s.wait_exit() == 0, f"exit status {s.proc.returncode}, expected 0")
 
 
+X_TOOLS = dict(run_case.TOOLS, xrdb="x11-xserver-utils")
+
+
+def cases():
+    """{name: (run, {tool: Debian package})}: one table for every window manager and
+    resolution."""
+    table = {
+        "no-display": (case_no_display, {}),
+        "wayland": (case_wayland, {"weston": "weston"}),
+        "wayland-session": (case_wayland_session, dict(X_TOOLS, weston="weston")),
+    }
+    for manager, command in WINDOW_MANAGERS.items():
+        tools = dict(X_TOOLS, **{command[0]: manager})
+        if manager == "xfwm4":
+            tools["dbus-daemon"] = "dbus-daemon"
+        for dpi in (96, 192):
+            table[f"frame-{manager}-{dpi}"] = (
+                functools.partial(case_frame, window_manager=manager, dpi=dpi), tools)
+    return table
+
+
 def main():
+    table = cases()
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("case")
+    parser.add_argument("case", choices=sorted(table))
     parser.add_argument("program")
     parser.add_argument("--close-helper", required=True, help="the x11-close program")
     args = parser.parse_args()
 
-    frame = re.fullmatch(r"frame-(openbox|xfwm4)-(\d+)", args.case)
-    if frame:
-        run = lambda: case_frame(args, *frame.groups())  # noqa: E731
-        tools = {"xrdb", frame.group(1)} | ({"dbus-daemon"} if frame.group(1) == "xfwm4" else set())
-    elif args.case in ("no-display", "wayland", "wayland-session"):
-        run = {"no-display": lambda: case_no_display(args),
-               "wayland": lambda: case_wayland(args),
-               "wayland-session": lambda: case_wayland_session(args)}[args.case]
-        tools = {"no-display": set(), "wayland": {"weston"},
-                 "wayland-session": {"weston", "xrdb"}}[args.case]
-    else:
-        parser.error(f"unknown case {args.case}")
-    needed = {t: DESKTOP_TOOLS[t] for t in tools}
-    if args.case != "no-display" and args.case != "wayland":
-        needed.update(run_case.TOOLS)
-    missing = run_case.missing_tools(needed)
+    run, tools = table[args.case]
+    missing = run_case.missing_tools(tools)
     if missing:
         print("missing: " + "; ".join(missing), file=sys.stderr)
         return 2
-    return run_case.guarded(f"{args.case} {os.path.basename(args.program)}", run)
+    return run_case.guarded(f"{args.case} {os.path.basename(args.program)}",
+                            lambda: run(args))
 
 
 if __name__ == "__main__":
