@@ -37,6 +37,13 @@ foreach(package libc6 libstdc\\+\\+6 libqt6core6 libqt6gui6 libqt6widgets6
     string(APPEND problems "\n  Depends lacks ${package}")
   endif()
 endforeach()
+if(NOT control MATCHES "\n Recommends: [^\n]*qt6-wayland")
+  string(APPEND problems "\n  Recommends lacks qt6-wayland")
+endif()
+# The login entry is a file for users to copy; the package starts the program for nobody.
+if(contents MATCHES " \\./etc/xdg/autostart/")
+  string(APPEND problems "\n  the package puts an entry into /etc/xdg/autostart")
+endif()
 foreach(path ./usr/bin/vavize ./usr/bin/vavize16 ./usr/bin/vavize-start)
   if(NOT contents MATCHES "\n-rwxr-xr-x [^\n]* ${path}\n")
     string(APPEND problems "\n  file list lacks the program ${path}")
@@ -47,7 +54,8 @@ foreach(path
     ./usr/share/icons/hicolor/32x32/apps/vavize.png
     ./usr/share/applications/vavize.desktop
     ./usr/share/metainfo/${APP_ID}.metainfo.xml
-    ./usr/share/vavize/vavize.txt)
+    ./usr/share/vavize/vavize.txt
+    ./usr/share/vavize/autostart/vavize.desktop)
   string(REPLACE "." "\\." pattern "${path}")
   if(NOT contents MATCHES "\n-rw-r--r-- [^\n]* ${pattern}\n")
     string(APPEND problems "\n  file list lacks ${path}")

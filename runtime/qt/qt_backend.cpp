@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "forms/backend.h"
+#include "qt/display_opening.h"
 #include "qt/qt_window.h"
 
 // The icon's PNGs are compiled into this static library; nothing else would pull them in.
@@ -36,7 +37,7 @@ void initialize(int& argc, char** argv) {
   storedArgc = argc;
   QApplication::setApplicationName(QStringLiteral("vavize"));
   QApplication::setDesktopFileName(QStringLiteral("vavize"));
-  new QApplication(storedArgc, argv);  // lives as long as the program
+  qt::openDisplayOrExit(storedArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(programIcon());
   qt::registerFontFallbacks();

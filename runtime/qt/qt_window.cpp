@@ -9,9 +9,11 @@
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QStringList>
+#include <QWindow>
 
 #include "forms/access_keys.h"
 #include "forms/font_fallbacks.h"
+#include "qt/x11_frame.h"
 
 namespace rt::qt {
 
@@ -181,10 +183,12 @@ QtWindow::QtWindow(forms::Form& form) : form_(form) {
 
 QtWindow::~QtWindow() = default;
 
-int QtWindow::toPixels(int twips) const {
+double QtWindow::logicalDpi() const {
   const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
-  return forms::twipsToPixels(twips, where ? where->logicalDotsPerInch() : 96.0);
+  return where ? where->logicalDotsPerInch() : 96.0;
 }
+
+int QtWindow::toPixels(int twips) const { return forms::twipsToPixels(twips, logicalDpi()); }
 
 void QtWindow::arrangeTabOrderAndStacking() {
   QWidget* previous = nullptr;
@@ -211,22 +215,48 @@ void QtWindow::arrangeTabOrderAndStacking() {
 }
 
 void QtWindow::setOuterHeight(int twips) {
-  outerHeightPx_ = toPixels(twips);
+  outerHeightTwips_ = twips;
   applyOuterHeight();
 }
 
 void QtWindow::applyOuterHeight() {
-  if (outerHeightPx_ < 0) return;
-  // The frame's height is known once the window system has framed the window; until then
-  // the client area takes the whole height, and it is set again when the frame appears.
-  const int frame = std::max(0, frameGeometry().height() - geometry().height());
-  setFixedHeight(std::max(1, outerHeightPx_ - frame));
+  if (outerHeightTwips_ < 0) return;
+  // Worked out in the screen's own pixels, which Qt scales by the device pixel ratio.
+  const qreal ratio = devicePixelRatioF();
+  const int outer = forms::twipsToPixels(outerHeightTwips_, logicalDpi() * ratio);
+  // An X11 window manager frames the window only when it maps it; until then the client
+  // area takes the whole height. Asking Qt for the frame before that would also leave it
+  // holding an empty frame that it does not look up again when the real one comes.
+  int frame = 0;
+  const QWindow* native = windowHandle();
+  if (const auto announced = x11FrameHeight(*this))
+    frame = *announced;
+  else if (!onX11() || (native && native->isExposed()))
+    frame = qRound((frameGeometry().height() - geometry().height()) * ratio);
+  setFixedHeight(std::max(1, qRound(std::max(0, outer - frame) / ratio)));
 }
 
 bool QtWindow::event(QEvent* e) {
   const bool handled = QWidget::event(e);
-  if (e->type() == QEvent::Show || e->type() == QEvent::Move) applyOuterHeight();
+  switch (e->type()) {
+    case QEvent::Show:
+      // The frame comes with the native window's first exposure, which the widget never
+      // sees as an event of its own.
+      if (QWindow* native = windowHandle()) native->installEventFilter(this);
+      [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+      applyOuterHeight();
+      break;
+    default:
+      break;
+  }
   return handled;
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == windowHandle() && e->type() == QEvent::Expose) applyOuterHeight();
+  return QWidget::eventFilter(watched, e);
 }
 
 void QtWindow::show() {

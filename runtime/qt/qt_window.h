@@ -47,7 +47,7 @@ class QtWindow : public QWidget, public forms::FormPeer {
   void show() override;
   void destroy() override;
 
-  int toPixels(int twips) const;
+  int toPixels(int twips) const;  // in Qt's scaled pixels
   forms::Form& form() const { return form_; }
   QWidget* widgetOf(std::size_t index) const { return peers_[index]->widget(); }
   QPushButton* defaultButton() const { return defaultButton_; }
@@ -58,15 +58,17 @@ class QtWindow : public QWidget, public forms::FormPeer {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  double logicalDpi() const;
   void applyOuterHeight();
   void arrangeTabOrderAndStacking();
 
   forms::Form& form_;
   std::vector<std::unique_ptr<QtControlPeer>> peers_;
   QPushButton* defaultButton_ = nullptr;
-  int outerHeightPx_ = -1;
+  int outerHeightTwips_ = -1;
 };
 
 // The font of a layout, with the installed replacement where its face is missing.

@@ -196,6 +196,8 @@ def read_line_from(fd, timeout, process, what):
 class Session:
     """A display, a data folder and the program under test."""
 
+    xvfb_options = ()  # more of Xvfb's options, for sessions that need them
+
     def __init__(self, program, sample, close_helper, phrase_file=True, bus=False):
         self.program = program
         self.close_helper = close_helper
@@ -260,7 +262,7 @@ class Session:
                 # -noreset: by default Xvfb resets whenever its last client leaves, and a
                 # client that connects during the reset is turned away.
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                 "-nolisten", "tcp", "-noreset"],
+                 "-nolisten", "tcp", "-noreset", *self.xvfb_options],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=xlog,
                 stderr=subprocess.STDOUT, preexec_fn=die_with_us)
         os.close(write_end)
@@ -306,6 +308,7 @@ class Session:
                                          stdout=plog, stderr=subprocess.STDOUT,
                                          preexec_fn=die_with_us)
         self.started = time.monotonic()
+        self.ended = None
         log(f"started {os.path.basename(self.program)}, pid {self.proc.pid}")
 
     def running(self):
@@ -643,6 +646,16 @@ def main():
         print("missing: " + "; ".join(missing), file=sys.stderr)
         return 2
 
+    def body():
+        with Session(args.program, args.sample, args.close_helper, phrase_file, bus) as s:
+            run(s, args)
+
+    return guarded(f"{args.case} {os.path.basename(args.program)}", body)
+
+
+def guarded(label, body):
+    """Runs one case, body(), within CASE_TIMEOUT, cleaning up on the way out whatever ends
+    it; says whether it passed. The exit status: 0 passed, 1 failed."""
     become_subreaper()
     for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(signum, lambda s, f: sys.exit(128 + s))  # cleans up on the way out
@@ -653,12 +666,11 @@ def main():
     signal.signal(signal.SIGALRM, too_long)
     signal.alarm(CASE_TIMEOUT)
     try:
-        with Session(args.program, args.sample, args.close_helper, phrase_file, bus) as s:
-            run(s, args)
+        body()
     except Failure as failure:
-        print(f"FAILED: {args.case} {os.path.basename(args.program)}: {failure}", flush=True)
+        print(f"FAILED: {label}: {failure}", flush=True)
         return 1
-    print(f"passed: {args.case} {os.path.basename(args.program)}")
+    print(f"passed: {label}")
     return 0
 
 

@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""End-to-end cases of vavize or vavize16 on the desktops people use.
+
+    desktop.py CASE PROGRAM --close-helper X11CLOSE
+
+  frame-WM-DPI     under the window manager WM (openbox, xfwm4) on an X server at DPI dots
+                   per inch (Xvfb -dpi and Xft.dpi): for a saying of 1 line and one of 3,
+                   the first window's outer height, frame included, and its client area's
+                   place; then the height after "&Otra Frase" brings the other saying
+  no-display       no X server, a display that does not exist, a missing platform plugin,
+                   a missing Wayland compositor: one line on standard error, status 1
+  wayland          only a Wayland compositor (weston, headless): the window is shown at its
+                   outer height and the countdown ends the program with 0
+  wayland-session  a Wayland session that also names an X server: the window opens on X,
+                   at its place
+
+The phrase file holds a single entry, so the saying is known. Exit status as run_case.py.
+"""
+import argparse
+import functools
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import run_case  # noqa: E402
+from run_case import Failure, Session, check, die_with_us, log  # noqa: E402
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+SAYINGS = {1: os.path.join(FIXTURES, "one-line-saying.txt"),
+           3: os.path.join(FIXTURES, "three-line-saying.txt")}
+CLIENT_PLACE = (330, 765)  # twips from the screen's top-left corner
+SETTLE_TIMEOUT = 5.0       # for the height to reach its value once the window is shown
+WINDOW_MANAGERS = {"openbox": ["openbox"], "xfwm4": ["xfwm4", "--compositor=off"]}
+
+
+def pixels(twips, dpi):
+    return int(twips * dpi / 1440 + 0.5)
+
+
+def outer_height(lines, dpi):
+    return pixels(lines * 340 + 1100, dpi)
+
+
+class DesktopSession(Session):
+    """An X server at a resolution, and optionally a window manager on it, a Wayland
+    compositor beside it, or the compositor alone (no X server)."""
+
+    def __init__(self, program, close_helper, dpi=96, window_manager=None, x_server=True,
+                 compositor=False):
+        self.xvfb_options = ("-dpi", str(dpi))
+        super().__init__(program, SAYINGS[1], close_helper, bus=window_manager == "xfwm4")
+        self.dpi = dpi
+        self.window_manager = window_manager
+        self.x_server = x_server
+        self.compositor = compositor
+        self.helpers = []
+
+    def __enter__(self):
+        if not self.x_server:
+            self.env = self._base_env()
+        super().__enter__()
+        try:
+            if self.x_server:
+                resources = os.path.join(self.tmp, "resources")
+                with open(resources, "w") as f:
+                    f.write(f"Xft.dpi: {self.dpi}\n")
+                self.tool(["xrdb", "-nocpp", "-merge", resources])
+            if self.window_manager:
+                self._start_window_manager()
+            if self.compositor:
+                self._start_compositor()
+            del self.env["QT_QPA_PLATFORM"]  # the program's own choice of platform
+        except BaseException as error:
+            self.__exit__(type(error), error, None)
+            raise
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        run_case.stop(self.proc, "the program")
+        for process, name in reversed(self.helpers):
+            run_case.stop(process, name)
+        return super().__exit__(kind, value, traceback)
+
+    def _start_display(self):
+        if self.x_server:
+            super()._start_display()
+
+    def _helper(self, args, name, env=None):
+        log_file = open(os.path.join(self.tmp, name + ".log"), "wb")
+        with log_file:
+            process = subprocess.Popen(args, env=env or self.env, stdin=subprocess.DEVNULL,
+                                       stdout=log_file, stderr=subprocess.STDOUT,
+                                       preexec_fn=die_with_us)
+        self.helpers.append((process, name))
+        return process
+
+    def _wait(self, what, ready, process):
+        deadline = time.monotonic() + run_case.WINDOW_TIMEOUT
+        while not ready():
+            check(process.poll() is None, f"{what} ended (status {process.returncode})")
+            check(time.monotonic() < deadline,
+                  f"{what} not ready within {run_case.WINDOW_TIMEOUT:g} s")
+            time.sleep(0.1)
+
+    def _start_window_manager(self):
+        process = self._helper(WINDOW_MANAGERS[self.window_manager], self.window_manager)
+        self._wait(self.window_manager, lambda: re.search(
+            r"window id # 0x", self.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                         check_status=False).stdout), process)
+        log(f"{self.window_manager} runs")
+
+    def _start_compositor(self):
+        socket = "vavize-wayland"
+        env = dict(self.env)
+        env.pop("DISPLAY", None)  # headless, not a client of the X server
+        process = self._helper(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                                "--width=1280", "--height=1024", "--idle-time=0"],
+                               "weston", env)
+        path = os.path.join(self.runtime_dir, socket)
+        self._wait("weston", lambda: os.path.exists(path), process)
+        self.env["WAYLAND_DISPLAY"] = socket
+        self.env["XDG_SESSION_TYPE"] = "wayland"
+        log("weston runs")
+
+    def put_saying(self, lines):
+        shutil.copyfile(SAYINGS[lines], os.path.join(self.data_home, "vavize", "vavize.txt"))
+
+    def expect_outer_height(self, window, lines, when):
+        """The outer height, frame included, reaches its value and stays there; the client
+        area stays at its place."""
+        want = outer_height(lines, self.dpi)
+        place = tuple(pixels(t, self.dpi) for t in CLIENT_PLACE)
+        deadline = time.monotonic() + SETTLE_TIMEOUT
+        matched = 0
+        while True:
+            seen = self.geometry(window)
+            extents = re.findall(r"\d+", self.tool(
+                ["xprop", "-id", window, "_NET_FRAME_EXTENTS"], check_status=False).stdout)
+            top, bottom = (int(extents[2]), int(extents[3])) if len(extents) == 4 else (0, 0)
+            outer = seen["height"] + top + bottom
+            at = (seen["x"], seen["y"])
+            framed = len(extents) == 4 or not self.window_manager
+            good = framed and abs(outer - want) <= 1 and all(
+                abs(a - b) <= 1 for a, b in zip(at, place))
+            matched = matched + 1 if good else 0
+            if matched == 3:
+                log(f"{when}, {lines} line(s): outer height {outer} (client {seen['height']}, "
+                    f"frame {top}+{bottom}), client area at {at}")
+                return
+            check(time.monotonic() < deadline,
+                  f"{when}, {lines} line(s) at {self.dpi} DPI: outer height {outer} (client "
+                  f"{seen['height']}, frame extents {extents or 'none'}), client area at {at}; "
+                  f"expected {want} within a pixel, at {place}")
+            time.sleep(0.15)
+
+
+def case_frame(args, window_manager, dpi):
+    with DesktopSession(args.program, args.close_helper, dpi, window_manager) as s:
+        for first, then in ((1, 3), (3, 1)):
+            s.put_saying(first)
+            s.start()
+            window = s.wait_window("main")
+            s.expect_outer_height(window, first, "the first window")
+            s.put_saying(then)
+            s.press(window, "alt+o")
+            s.expect_outer_height(window, then, 'after "&Otra Frase"')
+            s.press(window, "alt+s")
+            check(s.wait_exit() == 0, f"exit status {s.proc.returncode}, expected 0")
+
+
+def free_display():
+    number = next(n for n in range(99, 999) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+    return f":{number}"
+
+
+def case_no_display(args):
+    name = os.path.basename(args.program)
+    absent = free_display()
+    runs = [  # (what, environment, what the line says after "no se pudo abrir la pantalla")
+        ("DISPLAY unset", {}, ": la variable DISPLAY no está definida"),
+        (f"DISPLAY={absent}", {"DISPLAY": absent}, f' "{absent}"'),
+        ("a missing platform plugin", {"DISPLAY": absent, "QT_QPA_PLATFORM": "ninguna"},
+         ': falta el complemento de plataforma "ninguna" de Qt'),
+        ("no Wayland compositor", {"WAYLAND_DISPLAY": "ninguno"}, ' Wayland "ninguno"'),
+    ]
+    with tempfile.TemporaryDirectory(prefix="vavize-e2e-") as tmp:
+        os.chmod(tmp, 0o700)
+        base = {k: v for k, v in os.environ.items()
+                if not k.startswith(("QT_", "DISPLAY", "WAYLAND", "XDG_SESSION"))}
+        base.update({"XDG_RUNTIME_DIR": tmp, "XDG_DATA_HOME": tmp})
+        for what, extra, says in runs:
+            try:
+                result = subprocess.run([args.program], env=dict(base, **extra),
+                                        stdin=subprocess.DEVNULL, capture_output=True,
+                                        text=True, timeout=run_case.EXIT_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"{what}: the program did not end within "
+                              f"{run_case.EXIT_TIMEOUT:g} s")
+            expected = f"{name}: no se pudo abrir la pantalla{says}\n"
+            check(result.returncode == 1 and result.stderr == expected,
+                  f"{what}: status {result.returncode} and on standard error "
+                  f"{result.stderr!r}; expected status 1 and {expected!r}")
+            log(f"{what}: status 1, {result.stderr.strip()!r}")
+
+
+def case_wayland(args):
+    with DesktopSession(args.program, args.close_helper, x_server=False,
+                        compositor=True) as s:
+        s.start(WAYLAND_DEBUG="client")  # the protocol's messages, read back below
+        status = s.wait_exit(timeout=30.0)
+        lasted = s.ended - s.started
+        check(status == 0, f"exit status {status}, expected 0")
+        check(lasted >= 8.0, f"the countdown ended the program after {lasted:.1f} s")
+        with open(os.path.join(s.tmp, "program.log"), errors="replace") as f:
+            protocol = f.read()
+        check('set_title("Vavize Rizi Vidivi")' in protocol, "the window got no caption")
+        check(re.search(r"wl_surface@\d+\.attach\(wl_buffer@", protocol),
+              "the window was never shown: no picture given to the compositor")
+        heights = re.findall(r"set_window_geometry\(-?\d+, -?\d+, \d+, (\d+)\)", protocol)
+        want = outer_height(1, 96)
+        check(heights and abs(int(heights[-1]) - want) <= 1,
+              f"the window's outer heights were {heights}, expected {want} at the end")
+        log(f"on Wayland: outer height {heights[-1]}, ended by the countdown after "
+            f"{lasted:.1f} s")
+
+
+def case_wayland_session(args):
+    with DesktopSession(args.program, args.close_helper, compositor=True) as s:
+        s.start()
+        window = s.wait_window("main")  # on the X server
+        s.expect_outer_height(window, 1, "on X beside a Wayland compositor")
+        s.press(window, "alt+s")
+        check(s.wait_exit() == 0, f"exit status {s.proc.returncode}, expected 0")
+
+
+X_TOOLS = dict(run_case.TOOLS, xrdb="x11-xserver-utils")
+
+
+def cases():
+    """{name: (run, {tool: Debian package})}: one table for every window manager and
+    resolution."""
+    table = {
+        "no-display": (case_no_display, {}),
+        "wayland": (case_wayland, {"weston": "weston"}),
+        "wayland-session": (case_wayland_session, dict(X_TOOLS, weston="weston")),
+    }
+    for manager, command in WINDOW_MANAGERS.items():
+        tools = dict(X_TOOLS, **{command[0]: manager})
+        if manager == "xfwm4":
+            tools["dbus-daemon"] = "dbus-daemon"
+        for dpi in (96, 192):
+            table[f"frame-{manager}-{dpi}"] = (
+                functools.partial(case_frame, window_manager=manager, dpi=dpi), tools)
+    return table
+
+
+def main():
+    table = cases()
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("case", choices=sorted(table))
+    parser.add_argument("program")
+    parser.add_argument("--close-helper", required=True, help="the x11-close program")
+    args = parser.parse_args()
+
+    run, tools = table[args.case]
+    missing = run_case.missing_tools(tools)
+    if missing:
+        print("missing: " + "; ".join(missing), file=sys.stderr)
+        return 2
+    return run_case.guarded(f"{args.case} {os.path.basename(args.program)}",
+                            lambda: run(args))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
