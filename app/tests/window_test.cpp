@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "file_input.h"
-#include "random.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -24,7 +23,7 @@ class Window : public rt::testing::RuntimeTest {
     rt::testing::writePhraseFile(kFile);
   }
   std::unique_ptr<app::FrmPresentacion> start(float r = 0.5f) {
-    rt::setRandomSourceForTesting([r] { return r; });
+    rt::testing::drawWith(r);
     auto w = std::make_unique<app::FrmPresentacion>();
     w->loadAndShow();
     return w;
@@ -83,7 +82,7 @@ TEST_F(Window, TheClockButtons) {
 TEST_F(Window, AnotherSayingStopsTheClock) {
   auto w = start(0.0f);
   EXPECT_EQ(items(*w), std::vector<std::string>{"uno"});
-  rt::setRandomSourceForTesting([] { return 0.9f; });
+  rt::testing::drawWith(0.9f);
   w->cmdOtraFrase.click();
   EXPECT_EQ(items(*w), (std::vector<std::string>{"tres a", "tres b", "tres c"}));
   EXPECT_EQ(w->height(), 2120);

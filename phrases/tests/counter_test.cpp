@@ -15,12 +15,8 @@ class Counter : public rt::testing::RuntimeTest {
  protected:
   int clockStops = 0;
   std::optional<int> count() {
-    try {
-      phrases::countEntries([this] { ++clockStops; });
-    } catch (const rt::ProgramEnded& ended) {
-      return ended.status;
-    }
-    return std::nullopt;
+    return rt::testing::statusItEndedWith(
+        [this] { phrases::countEntries([this] { ++clockStops; }); });
   }
 };
 

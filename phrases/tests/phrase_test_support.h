@@ -7,7 +7,6 @@
 
 #include "forms/form.h"
 #include "program.h"
-#include "random.h"
 #include "testing/list_window.h"
 #include "testing/test_support.h"
 
@@ -28,8 +27,6 @@ inline std::optional<std::string> onlyBoxText() {
   return rt::testing::utf8(boxes.front().prompt);
 }
 
-inline void drawWith(float r) {
-  rt::setRandomSourceForTesting([r] { return r; });
-}
+using rt::testing::drawWith;
 
 }  // namespace phrases::testing

@@ -38,9 +38,7 @@ class PickerErrors : public rt::testing::RuntimeTest {
   // Runs the picker on a fresh window; expects it to end the program after one stop box.
   std::string failureOf(float r = 0.0f) {
     window = std::make_unique<TestWindow>();
-    rt::testing::shownBoxes().clear();
-    rt::resetProgramEndedForTesting();
-    rt::closeAllFiles();
+    rt::testing::startRun();
     drawWith(r);
     const int status = rt::testing::endStatusOf(
         [&] { phrases::pickPhrase({*window, window->lstfrase, primeraVez, [] {}}); });

@@ -38,12 +38,9 @@ class Picker : public rt::testing::RuntimeTest {
 
   // Runs the picker; the exit status when it ended the program, or nothing.
   std::optional<int> pick() {
-    try {
+    return rt::testing::statusItEndedWith([this] {
       phrases::pickPhrase({window, window.lstfrase, primeraVez, [this] { ++clockStops; }});
-    } catch (const rt::ProgramEnded& ended) {
-      return ended.status;
-    }
-    return std::nullopt;
+    });
   }
 };
 

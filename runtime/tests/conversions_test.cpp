@@ -8,14 +8,7 @@
 
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using rt::testing::errorRaisedBy;
 
 TEST(NumericPrefix, ReadsTheNumberThatBeginsTheText) {
   const struct {
@@ -52,17 +45,17 @@ TEST(RoundToInteger, HalvesGoToTheEvenNeighbour) {
 
 TEST(RoundToInteger, OutsideTheRangeIsOverflow) {
   for (double v : {32767.5, 40000.0, -32768.51, -40000.0, double(INFINITY), -double(INFINITY), double(NAN)})
-    EXPECT_EQ(errorOf([v] { rt::roundToInteger(v); }), rt::err::kOverflow) << v;
+    EXPECT_EQ(errorRaisedBy([v] { rt::roundToInteger(v); }), rt::err::kOverflow) << v;
 }
 
 TEST(IntegerArithmetic, ResultsOutside16BitsAreOverflow) {
   EXPECT_EQ(rt::add(32766, 1), 32767);
   EXPECT_EQ(rt::subtract(-32767, 1), -32768);
   EXPECT_EQ(rt::multiply(93, 340), 31620);
-  EXPECT_EQ(errorOf([] { rt::add(32767, 1); }), rt::err::kOverflow);
-  EXPECT_EQ(errorOf([] { rt::add(31960, 1100); }), rt::err::kOverflow);
-  EXPECT_EQ(errorOf([] { rt::subtract(-32768, 1); }), rt::err::kOverflow);
-  EXPECT_EQ(errorOf([] { rt::multiply(97, 340); }), rt::err::kOverflow);
+  EXPECT_EQ(errorRaisedBy([] { rt::add(32767, 1); }), rt::err::kOverflow);
+  EXPECT_EQ(errorRaisedBy([] { rt::add(31960, 1100); }), rt::err::kOverflow);
+  EXPECT_EQ(errorRaisedBy([] { rt::subtract(-32768, 1); }), rt::err::kOverflow);
+  EXPECT_EQ(errorRaisedBy([] { rt::multiply(97, 340); }), rt::err::kOverflow);
 }
 
 TEST(IntegerText, DigitsWithMinusAndNoLeadingSpace) {

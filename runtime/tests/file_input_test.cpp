@@ -20,13 +20,9 @@ namespace fs = std::filesystem;
 using rt::testing::phraseFilePath;
 
 int openError(rt::TextView path = kTestPath) {
-  try {
-    rt::openForInput(path, 1);
-  } catch (const rt::RuntimeError& e) {
-    return e.number();
-  }
-  rt::closeFile(1);
-  return 0;
+  const int number = rt::testing::errorRaisedBy([path] { rt::openForInput(path, 1); });
+  if (number == 0) rt::closeFile(1);
+  return number;
 }
 
 class OpeningTheFile : public rt::testing::RuntimeTest {};
@@ -70,13 +66,10 @@ TEST_F(OpeningTheFile, AFileCutWhileItIsReadIsAnIoError) {
   rt::openForInput(kTestPath, 1);
   rt::lineInput(1);
   fs::resize_file(phraseFilePath(), 1000);
-  int number = 0;
-  try {
+  const auto readOn = [] {
     while (true) rt::lineInput(1);
-  } catch (const rt::RuntimeError& e) {
-    number = e.number();
-  }
-  EXPECT_EQ(number, rt::err::kDeviceIo);
+  };
+  EXPECT_EQ(rt::testing::errorRaisedBy(readOn), rt::err::kDeviceIo);
 }
 
 TEST_F(OpeningTheFile, TheFileIsOpenedReadOnlyAndLeftAsItWas) {

@@ -64,12 +64,8 @@ TEST_F(LineInput, ReadingPastTheLastLineIsError62) {
   EXPECT_FALSE(rt::endOfFile(1));
   EXPECT_EQ(rt::lineInput(1).bytes(), "only");
   EXPECT_TRUE(rt::endOfFile(1));
-  try {
-    rt::lineInput(1);
-    FAIL() << "read past the end";
-  } catch (const rt::RuntimeError& e) {
-    EXPECT_EQ(e.number(), rt::err::kInputPastEnd);
-  }
+  EXPECT_EQ(rt::testing::errorRaisedBy([] { rt::lineInput(1); }), rt::err::kInputPastEnd)
+      << "read past the end";
 }
 
 TEST_F(LineInput, FileNumbers) {
@@ -77,12 +73,8 @@ TEST_F(LineInput, FileNumbers) {
   EXPECT_EQ(rt::freeFile(), 1);
   rt::openForInput(kTestPath, 1);
   EXPECT_EQ(rt::freeFile(), 2);
-  try {
-    rt::openForInput(kTestPath, 1);
-    FAIL();
-  } catch (const rt::RuntimeError& e) {
-    EXPECT_EQ(e.number(), rt::err::kFileAlreadyOpen);
-  }
+  EXPECT_EQ(rt::testing::errorRaisedBy([] { rt::openForInput(kTestPath, 1); }),
+            rt::err::kFileAlreadyOpen);
   rt::closeFile(1);
   EXPECT_EQ(rt::freeFile(), 1);
   rt::closeFile(1);  // closing again does nothing

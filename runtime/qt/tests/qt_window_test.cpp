@@ -14,7 +14,6 @@
 
 #include "forms/backend.h"
 #include "frm_presentacion.h"
-#include "random.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -26,7 +25,7 @@ class QtWindowTest : public rt::testing::RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     rt::testing::writePhraseFile("$\n2\n*\n1\nuno\n*\n2\ndos a\ndos b\n*\n");
-    rt::setRandomSourceForTesting([] { return 0.9f; });  // entry 2: two lines
+    rt::testing::drawWith(0.9f);  // entry 2: two lines
   }
   void TearDown() override {
     window.reset();
@@ -163,7 +162,7 @@ TEST_F(QtWindowTest, Fonts) {
 
 TEST_F(QtWindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
   start();
-  rt::setMessageBoxHandlerForTesting(nullptr);  // the real box, answered below
+  rt::testing::showRealMessageBoxes();  // the real box, answered below
   struct Seen {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString title, text;
@@ -176,8 +175,7 @@ TEST_F(QtWindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
     box->button(QMessageBox::Ok)->click();
   });
   window->cmdContar_Click();
-  rt::setMessageBoxHandlerForTesting(
-      [](const rt::MessageBoxRecord& box) { shownBoxes().push_back(box); });
+  rt::testing::recordMessageBoxes();
   EXPECT_EQ(seen.icon, QMessageBox::Information);
   EXPECT_EQ(seen.title, QStringLiteral("Vavize Rizi Vidivi"));
   EXPECT_EQ(seen.text, QStringLiteral("Cantidad de Vavize. Según \"d:\\vavize\\vavize.txt\" : 2 Contadas: 2"));
@@ -262,7 +260,7 @@ TEST_F(QtWindowTest, TheFocusComesBackAfterTheCountReport) {
   start();
   top->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(top));
-  rt::setMessageBoxHandlerForTesting(nullptr);
+  rt::testing::showRealMessageBoxes();
   int answered = 0;
   const auto answerSoon = [&answered] {
     QTimer::singleShot(0, [&answered] {
@@ -281,8 +279,7 @@ TEST_F(QtWindowTest, TheFocusComesBackAfterTheCountReport) {
   window->cmdContar_Click();
   QTest::qWait(20);
   EXPECT_EQ(QApplication::focusWidget(), widget("lstfrase")) << "after a click from the program";
-  rt::setMessageBoxHandlerForTesting(
-      [](const rt::MessageBoxRecord& box) { shownBoxes().push_back(box); });
+  rt::testing::recordMessageBoxes();
   EXPECT_EQ(answered, 2);
 }
 

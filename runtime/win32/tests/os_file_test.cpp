@@ -14,12 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int openError(rt::TextView path) {
-  try {
-    rt::OsFile file = rt::OsFile::open(path);
-  } catch (const rt::RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
+  return rt::testing::errorRaisedBy([path] { rt::OsFile file = rt::OsFile::open(path); });
 }
 
 class WindowsFiles : public rt::testing::RuntimeTest {};

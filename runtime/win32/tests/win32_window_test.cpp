@@ -9,7 +9,6 @@
 #include <string>
 
 #include "frm_presentacion.h"
-#include "random.h"
 #include "testing/test_support.h"
 #include "win32/win32_window.h"
 
@@ -37,7 +36,7 @@ class Win32WindowTest : public rt::testing::RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     rt::testing::writePhraseFile("$\n2\n*\n1\nuno\n*\n2\ndos m\xC3\xA1s\ndos b\n*\n");
-    rt::setRandomSourceForTesting([] { return 0.9f; });  // entry 2: two lines
+    rt::testing::drawWith(0.9f);  // entry 2: two lines
   }
   void TearDown() override {
     window.reset();
@@ -123,7 +122,7 @@ TEST_F(Win32WindowTest, PlacesAndSizesInTwipsAtTheScreensResolution) {
   }
 
   // Another saying moves nothing and changes only the heights.
-  rt::setRandomSourceForTesting([] { return 0.0f; });
+  rt::testing::drawWith(0.0f);
   window->cmdOtraFrase_Click();
   RECT after{};
   GetWindowRect(top, &after);
@@ -355,15 +354,14 @@ LRESULT CALLBACK answerBox(int code, WPARAM wParam, LPARAM lParam) {
 
 TEST_F(Win32WindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
   start();
-  rt::setMessageBoxHandlerForTesting(nullptr);  // the real box, answered by the hook
+  rt::testing::showRealMessageBoxes();  // the real box, answered by the hook
   boxHook = SetWindowsHookExW(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
   window->cmdContar_Click();
   const SeenBox counted = seenBox;
   seenBox = {};
   rt::messageBox(VZ_T("Error Desconocido"), rt::style::kCritical);
   UnhookWindowsHookEx(boxHook);
-  rt::setMessageBoxHandlerForTesting(
-      [](const rt::MessageBoxRecord& box) { shownBoxes().push_back(box); });
+  rt::testing::recordMessageBoxes();
 
   EXPECT_EQ(counted.caption, L"Vavize Rizi Vidivi");
   EXPECT_EQ(counted.text, L"Cantidad de Vavize. Seg\u00fan \"d:\\vavize\\vavize.txt\" : 2 Contadas: 2");
@@ -379,7 +377,7 @@ TEST_F(Win32WindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
 // The count report, answered as a user would: the focus is back where it was.
 TEST_F(Win32WindowTest, TheFocusComesBackAfterTheCountReport) {
   start();
-  rt::setMessageBoxHandlerForTesting(nullptr);  // the real box, answered by the hook
+  rt::testing::showRealMessageBoxes();  // the real box, answered by the hook
   boxHook = SetWindowsHookExW(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
   pressAlt('c');
   pump();
@@ -391,8 +389,7 @@ TEST_F(Win32WindowTest, TheFocusComesBackAfterTheCountReport) {
   pump();
   const std::string afterCall = focused();
   UnhookWindowsHookEx(boxHook);
-  rt::setMessageBoxHandlerForTesting(
-      [](const rt::MessageBoxRecord& box) { shownBoxes().push_back(box); });
+  rt::testing::recordMessageBoxes();
   EXPECT_FALSE(firstBox.empty()) << "Alt+C opened the real box";
   EXPECT_EQ(afterAltC, "cmdContar");
   EXPECT_EQ(afterCall, "lstfrase");
