@@ -15,7 +15,7 @@
 #include "forms/form.h"
 #include "picker.h"
 #include "program.h"
-#include "random.h"
+#include "testing/harness.h"
 #include "testing/list_window.h"
 
 namespace {
@@ -36,18 +36,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s pick|count FOLDER\n", argv[0]);
     return 2;
   }
-  ::setenv("XDG_DATA_HOME", argv[2], 1);
-  std::string box;
-  rt::setMessageBoxHandlerForTesting([&](const rt::MessageBoxRecord& record) {
-    box = rt::displayUtf8(record.prompt);
-  });
-  rt::setEndThrowsForTesting(true);
-  rt::setRandomSourceForTesting([] { return 0.0f; });
+  rt::testing::installHarness();
+  rt::testing::useDriveD(argv[2]);
+  rt::testing::drawWith(0.0f);
+  const auto box = [] {
+    const auto& boxes = rt::testing::shownBoxes();
+    return boxes.empty() ? std::string() : rt::testing::utf8(boxes.back().prompt);
+  };
   const long before = peakKiB();
 
   static Window window;  // outlives the run, as the program's window does
   std::string outcome;
-  try {
+  const auto ended = rt::testing::statusItEndedWith([&] {
     if (pick) {
       rt::Integer primeraVez = rt::True;
       phrases::pickPhrase({window, window.lstfrase, primeraVez, [] {}});
@@ -57,11 +57,10 @@ int main(int argc, char** argv) {
                 " lines, the longest " + std::to_string(longest) + " characters";
     } else {
       phrases::countEntries([] {});
-      outcome = "the count report \"" + box + "\"";
+      outcome = "the count report \"" + box() + "\"";
     }
-  } catch (const rt::ProgramEnded& ended) {
-    outcome = "the report \"" + box + "\", exit status " + std::to_string(ended.status);
-  }
+  });
+  if (ended) outcome = "the report \"" + box() + "\", exit status " + std::to_string(*ended);
   std::printf("%s: %s; peak memory %ld MiB (%ld MiB before the run)\n", argv[1],
               outcome.c_str(), peakKiB() / 1024, before / 1024);
   return 0;

@@ -1,8 +1,6 @@
 #include "phrase_file_check.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -23,8 +20,8 @@
 #include "phrase_file.h"
 #include "picker.h"
 #include "program.h"
-#include "random.h"
 #include "reports.h"
+#include "testing/harness.h"
 #include "testing/list_window.h"
 
 namespace fuzz {
@@ -187,27 +184,9 @@ using Window = phrases::testing::ListWindow;  // never loaded, so it has no nati
 constexpr int kListHeightAtStart = 360;
 constexpr int kWindowHeightAtStart = 1065;
 
-std::vector<rt::MessageBoxRecord> boxes;
-float drawGiven = 0;
-int draws = 0;
-std::string driveD;
-std::string phraseFile;
-
-void removeDriveD() {
-  std::error_code ignored;
-  std::filesystem::remove_all(driveD, ignored);
-}
-
-void writePhraseFile(const std::string& bytes) {
-  const int fd = ::open(phraseFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  VZ_CHECK(fd >= 0, phraseFile + ": " + std::strerror(errno));
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-    VZ_CHECK(wrote > 0 || errno == EINTR, std::strerror(errno));
-    if (wrote > 0) done += static_cast<std::size_t>(wrote);
-  }
-  ::close(fd);
-}
+const std::vector<rt::MessageBoxRecord>& boxes = rt::testing::shownBoxes();
+using rt::testing::startRun;
+using rt::testing::writePhraseFile;
 
 // What changes when a file is written to, truncated or replaced.
 struct Stamp {
@@ -226,18 +205,12 @@ struct Stamp {
 
 Stamp stampOfPhraseFile() {
   struct stat st {};
-  VZ_CHECK(::stat(phraseFile.c_str(), &st) == 0, std::strerror(errno));
+  VZ_CHECK(::stat(rt::testing::phraseFilePath().c_str(), &st) == 0, std::strerror(errno));
   return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, st.st_mode};
 }
 
 std::string runDetail(const Input& input) {
   return "draw " + std::to_string(input.draw) + ", file " + printable(input.file);
-}
-
-void startRun() {
-  boxes.clear();
-  draws = 0;
-  rt::resetProgramEndedForTesting();
 }
 
 // An item as read, and what the window makes of it.
@@ -287,12 +260,7 @@ void checkLineInput(const Input& input, const std::vector<std::string_view>& lin
                                            printable(lines[i]));
   }
   VZ_CHECK(rt::endOfFile(file), detail() + "\nnot at the end after the last line");
-  std::int32_t error = 0;
-  try {
-    rt::lineInput(file);
-  } catch (const rt::RuntimeError& e) {
-    error = e.number();
-  }
+  const std::int32_t error = rt::testing::errorRaisedBy([&] { rt::lineInput(file); });
   VZ_CHECK(error == rt::err::kInputPastEnd,
            detail() + "\na read past the end gave error " + std::to_string(error));
   rt::closeFile(file);
@@ -301,7 +269,7 @@ void checkLineInput(const Input& input, const std::vector<std::string_view>& lin
   const auto start = std::find_if(lines.begin(), lines.end(),
                                   [](std::string_view line) { return startsWith(line, '$'); });
   if (start == lines.end() || start + 1 == lines.end()) return;
-  std::int32_t expected = 0, got = 0;
+  std::int32_t expected = 0;
   int value = 0;
   rt::Integer declared = 0;
   try {
@@ -309,11 +277,8 @@ void checkLineInput(const Input& input, const std::vector<std::string_view>& lin
   } catch (const Stop& stop) {
     expected = stop.error;
   }
-  try {
-    declared = rt::roundToInteger(rt::numericPrefix(start[1]));
-  } catch (const rt::RuntimeError& e) {
-    got = e.number();
-  }
+  const std::int32_t got = rt::testing::errorRaisedBy(
+      [&] { declared = rt::roundToInteger(rt::numericPrefix(start[1])); });
   VZ_CHECK(got == expected && (expected != 0 || declared == value),
            detail() + "\ncount line " + printable(start[1]) + " gave " + std::to_string(declared) +
                " and error " + std::to_string(got) + ", expected " + std::to_string(value) +
@@ -326,18 +291,14 @@ void checkPicker(const Input& input, const std::vector<std::string_view>& lines)
   Window window;
   rt::Integer primeraVez = rt::False;
   int clockStops = 0;
-  std::optional<int> endStatus;
-  try {
-    phrases::pickPhrase({window, window.lstfrase, primeraVez, [&] { ++clockStops; }});
-  } catch (const rt::ProgramEnded& ended) {
-    endStatus = ended.status;
-  }
+  const std::optional<int> endStatus = rt::testing::statusItEndedWith(
+      [&] { phrases::pickPhrase({window, window.lstfrase, primeraVez, [&] { ++clockStops; }}); });
   const auto detail = [&] {
     return "picker: expected error " + std::to_string(expected.error) + " and " +
            std::to_string(expected.shown.size()) + " items; " + runDetail(input);
   };
   VZ_CHECK(clockStops == 1 && primeraVez == rt::False, detail());
-  VZ_CHECK(draws == (expected.drew ? 1 : 0), detail());
+  VZ_CHECK(rt::testing::drawsMade() == (expected.drew ? 1 : 0), detail());
 
   const auto& items = window.lstfrase.items();
   VZ_CHECK(items.size() == expected.shown.size(),
@@ -375,18 +336,14 @@ void checkCounter(const Input& input, const std::vector<std::string_view>& lines
   const Count expected = referenceCount(lines);
   startRun();
   int clockStops = 0;
-  std::optional<int> endStatus;
-  try {
-    phrases::countEntries([&] { ++clockStops; });
-  } catch (const rt::ProgramEnded& ended) {
-    endStatus = ended.status;
-  }
+  const std::optional<int> endStatus =
+      rt::testing::statusItEndedWith([&] { phrases::countEntries([&] { ++clockStops; }); });
   const auto detail = [&] {
     return "counter: expected error " + std::to_string(expected.error) + ", declared " +
            std::to_string(expected.declared) + ", counted " + std::to_string(expected.counted) +
            "; " + runDetail(input);
   };
-  VZ_CHECK(clockStops == 1 && draws == 0 && boxes.size() == 1, detail());
+  VZ_CHECK(clockStops == 1 && rt::testing::drawsMade() == 0 && boxes.size() == 1, detail());
   const rt::MessageBoxRecord& box = boxes.front();
   const auto got = [&] { return "\ngot the box " + printableText(box.prompt); };
   VZ_CHECK(box.title == rt::applicationTitle(), detail() + got());
@@ -439,30 +396,13 @@ std::string controlBytesFor(float draw) {
           static_cast<char>(bits & 0xFF), '\0', '\0', '\0'};
 }
 
-void setUp() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/vavize-fuzz-XXXXXX";
-  VZ_CHECK(::mkdtemp(folder.data()) != nullptr, folder + ": " + std::strerror(errno));
-  driveD = folder;
-  std::atexit(removeDriveD);
-  ::setenv("XDG_DATA_HOME", driveD.c_str(), 1);
-  VZ_CHECK(::mkdir((driveD + "/vavize").c_str(), 0755) == 0, std::strerror(errno));
-  phraseFile = driveD + "/vavize/vavize.txt";
-
-  rt::setEndThrowsForTesting(true);
-  rt::setMessageBoxHandlerForTesting(
-      [](const rt::MessageBoxRecord& box) { boxes.push_back(box); });
-  rt::setRandomSourceForTesting([] {
-    ++draws;
-    return drawGiven;
-  });
-}
+void setUp() { rt::testing::installHarness(); }
 
 void checkInput(const Input& input) {
   writePhraseFile(input.file);
   const Stamp before = stampOfPhraseFile();
   const std::vector<std::string_view> lines = linesOf(input.file);
-  drawGiven = input.draw;
+  rt::testing::drawWith(input.draw);
   checkLineInput(input, lines);
   checkPicker(input, lines);
   checkCounter(input, lines);
