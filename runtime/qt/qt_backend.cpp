@@ -49,10 +49,9 @@ std::unique_ptr<forms::FormPeer> createFormPeer(forms::Form& form) {
   return window;
 }
 
-void showMessageBox(TextView prompt, int style, TextView title) {
-  const QMessageBox::Icon icon = style == 16   ? QMessageBox::Critical
-                                 : style == 64 ? QMessageBox::Information
-                                               : QMessageBox::NoIcon;
+void showMessageBox(TextView prompt, MessageBoxStyle style, TextView title) {
+  const QMessageBox::Icon icon =
+      style == MessageBoxStyle::Critical ? QMessageBox::Critical : QMessageBox::Information;
   QWidget* owner = shownWindow && shownWindow->isVisible() ? shownWindow.data() : nullptr;
   QMessageBox box(icon, qt::toQString(title), qt::toQString(prompt), QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);

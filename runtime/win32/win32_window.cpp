@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
+#include <stdexcept>
+#include <string>
 
 #include "forms/access_keys.h"
 #include "forms/font_fallbacks.h"
@@ -22,6 +23,12 @@ constexpr DWORD kWindowExStyle = 0;
 std::vector<Win32Window*>& windows() {
   static std::vector<Win32Window*> live;
   return live;
+}
+
+// The window system refused: nothing can be built on what it did not make.
+[[noreturn]] void throwLastError(const char* call) {
+  throw std::runtime_error(std::string(call) + " failed with error " +
+                           std::to_string(GetLastError()));
 }
 
 bool hasStyle(HWND hwnd, LONG style) { return (GetWindowLong(hwnd, GWL_STYLE) & style) == style; }
@@ -74,7 +81,8 @@ void registerWindowClass() {
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kClassName;
-  registered = RegisterClassEx(&wc) != 0;
+  if (!RegisterClassEx(&wc)) throwLastError("RegisterClassEx");
+  registered = true;
 }
 
 // --- Fonts: the layout's face where it is installed, else the first installed replacement.
@@ -199,9 +207,14 @@ Win32Window::Win32Window(forms::Form& form) : form_(form), defaultIndex_(npos) {
   CreateWindowEx(kWindowExStyle, kClassName, toNative(form.caption()).c_str(), kWindowStyle,
                  r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
                  GetModuleHandle(nullptr), this);  // WM_NCCREATE sets hwnd_
-  if (!hwnd_) return;
-  SendMessage(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(form.layout().font)), FALSE);
-  createControls();
+  if (!hwnd_) throwLastError("CreateWindowEx");
+  try {
+    SendMessage(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(form.layout().font)), FALSE);
+    createControls();
+  } catch (...) {
+    release();
+    throw;
+  }
   arrangeStacking();
   // Access keys are drawn underlined, and the focus is drawn, from the start; the system
   // would otherwise hide both until a key is pressed.
@@ -212,8 +225,13 @@ Win32Window::Win32Window(forms::Form& form) : form_(form), defaultIndex_(npos) {
 Win32Window::~Win32Window() {
   auto& live = windows();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  release();
+}
+
+void Win32Window::release() {
   if (hwnd_) DestroyWindow(hwnd_);
   for (auto& [layout, font] : fonts_) DeleteObject(font);
+  fonts_.clear();
 }
 
 HFONT Win32Window::fontFor(const forms::FontLayout& layout) {
@@ -266,6 +284,7 @@ void Win32Window::createControls() {
                              pixelsY(place.height), hwnd_,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(i))),
                              instance, nullptr);
+      if (!child) throwLastError("CreateWindowEx");
       const forms::FontLayout& font = layout.font ? *layout.font : form_.layout().font;
       SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(font)), FALSE);
       // The margins that a font brings would take the room of the seconds box's digits.
@@ -533,12 +552,7 @@ LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam,
     self->hwnd_ = nullptr;
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
-  try {
-    return self->handle(message, wParam, lParam);
-  } catch (...) {
-    // Nothing may unwind through the window system; an error no handler trapped ends here.
-    std::terminate();
-  }
+  return self->handle(message, wParam, lParam);
 }
 
 void processMessage(MSG& msg) {

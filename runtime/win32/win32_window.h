@@ -43,6 +43,8 @@ class Win32ControlPeer : public forms::ControlPeer {
 
 class Win32Window : public forms::FormPeer {
  public:
+  // Throws std::runtime_error, naming the call, when the window system refuses to register
+  // the window class or to create the window or one of its controls.
   explicit Win32Window(forms::Form& form);
   ~Win32Window() override;
   Win32Window(const Win32Window&) = delete;
@@ -86,7 +88,9 @@ class Win32Window : public forms::FormPeer {
  private:
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void onCommand(int id, int code, HWND from);
+  // Builds the controls' windows and peers; throws when the window system refuses one.
   void createControls();
+  void release();
   void arrangeStacking();
   HFONT fontFor(const forms::FontLayout& layout);
   std::size_t indexOfWindow(HWND hwnd) const;
