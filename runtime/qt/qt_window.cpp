@@ -188,25 +188,21 @@ int QtWindow::toPixels(int twips) const {
 
 void QtWindow::arrangeTabOrderAndStacking() {
   QWidget* previous = nullptr;
-  for (std::size_t i = 0; i < peers_.size(); ++i) {  // the layout lists controls in tab order
-    QWidget* w = peers_[i]->widget();
-    if (!w || form_.control(i).layout().tabIndex < 0 || w->focusPolicy() == Qt::NoFocus) continue;
+  for (const auto& peer : peers_) {  // the layout lists controls in tab order
+    QWidget* w = peer->widget();
+    if (!w || w->focusPolicy() == Qt::NoFocus) continue;
     if (previous) QWidget::setTabOrder(previous, w);
     previous = w;
   }
   // Raising bottom first leaves the first of the list on top.
   const auto stacking = form_.layout().stacking;
-  for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
-    for (std::size_t i = 0; i < peers_.size(); ++i)
-      if (form_.control(i).name() == *it && peers_[i]->widget()) peers_[i]->widget()->raise();
-  }
+  for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
+    if (QWidget* w = peers_[*it]->widget()) w->raise();
   // A label names the control it stands for, for screen readers.
   for (std::size_t i = 0; i < peers_.size(); ++i) {
     auto* label = qobject_cast<QLabel*>(peers_[i]->widget());
-    const auto names = form_.control(i).layout().names;
-    if (!label || names.empty()) continue;
-    for (std::size_t j = 0; j < peers_.size(); ++j)
-      if (form_.control(j).name() == names) label->setBuddy(peers_[j]->widget());
+    const std::size_t named = form_.control(i).layout().names.index;
+    if (label && named != forms::kNoControl) label->setBuddy(peers_[named]->widget());
   }
 }
 
@@ -232,8 +228,7 @@ bool QtWindow::event(QEvent* e) {
 void QtWindow::show() {
   for (std::size_t i = 0; i < peers_.size(); ++i) {
     QWidget* w = peers_[i]->widget();
-    if (w && form_.control(i).layout().tabIndex >= 0 && w->focusPolicy() != Qt::NoFocus &&
-        w->isVisibleTo(this)) {
+    if (w && w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(this)) {
       w->setFocus(Qt::OtherFocusReason);
       break;
     }

@@ -11,13 +11,11 @@ namespace {
 
 using namespace rt::forms;
 
-constexpr ControlLayout kControls[] = {
-    {"cmdBoton", ControlKind::PushButton, "&Botón", {120, 120, 1215, 375}, nullptr, 0},
-};
-constexpr std::string_view kStacking[] = {"cmdBoton"};
+constexpr auto kControls =
+    resolve({button("cmdBoton", "&Botón", {120, 120, 1215, 375})}, {"cmdBoton"});
 constexpr FormLayout kLayout{"frmPrueba", "Prueba", {0, 0, 3000, 600},
-                             {"MS Sans Serif", 8.25, 400, false, false, false, 0}, kControls,
-                             kStacking};
+                             {"MS Sans Serif", 8.25, 400, false, false, false, 0},
+                             kControls.controls, kControls.stacking};
 
 class TestWindow : public Form {
  public:

@@ -249,7 +249,7 @@ void Win32Window::createControls() {
     const TCHAR* windowClass = nullptr;
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
-    if (layout.tabIndex >= 0 && layout.kind != ControlKind::Label) style |= WS_TABSTOP;
+    if (layout.kind != ControlKind::Label) style |= WS_TABSTOP;  // a label takes no focus
     switch (layout.kind) {
       case ControlKind::PushButton:
         windowClass = TEXT("BUTTON");
@@ -299,13 +299,11 @@ void Win32Window::createControls() {
 void Win32Window::arrangeStacking() {
   // Each control goes right below the one above it, the first of the list on top.
   HWND above = HWND_TOP;
-  for (const auto name : form_.layout().stacking) {
-    for (std::size_t i = 0; i < peers_.size(); ++i) {
-      HWND hwnd = peers_[i]->hwnd();
-      if (!hwnd || form_.control(i).name() != name) continue;
-      SetWindowPos(hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      above = hwnd;
-    }
+  for (const std::size_t i : form_.layout().stacking) {
+    HWND hwnd = peers_[i]->hwnd();
+    if (!hwnd) continue;  // a timer
+    SetWindowPos(hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    above = hwnd;
   }
 }
 

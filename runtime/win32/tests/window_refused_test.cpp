@@ -13,14 +13,15 @@ namespace {
 
 using namespace rt::forms;
 
-constexpr ControlLayout kControls[] = {
-    {"cmdBoton", ControlKind::PushButton, "&Botón", {120, 120, 1215, 375}, nullptr, 0},
-    {"lblEtiqueta", ControlKind::Label, "Etiqueta:", {1560, 120, 1215, 375}, nullptr, 1},
-};
-constexpr std::string_view kStacking[] = {"cmdBoton", "lblEtiqueta"};
+constexpr auto kControls = resolve(
+    {
+        button("cmdBoton", "&Botón", {120, 120, 1215, 375}),
+        label("lblEtiqueta", "Etiqueta:", {1560, 120, 1215, 375}),
+    },
+    {"cmdBoton", "lblEtiqueta"});
 constexpr FormLayout kLayout{"frmPrueba", "Prueba", {0, 0, 3000, 600},
-                             {"MS Sans Serif", 8.25, 400, false, false, false, 0}, kControls,
-                             kStacking};
+                             {"MS Sans Serif", 8.25, 400, false, false, false, 0},
+                             kControls.controls, kControls.stacking};
 
 class TestWindow : public Form {
  public:
