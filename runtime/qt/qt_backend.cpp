@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "forms/backend.h"
+#include "qt/qt_fonts.h"
 #include "qt/qt_window.h"
 
 // The icon's PNGs are compiled into this static library; nothing else would pull them in.

@@ -8,10 +8,9 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QShortcutEvent>
-#include <QStringList>
 
 #include "forms/access_keys.h"
-#include "forms/font_fallbacks.h"
+#include "qt/qt_fonts.h"
 
 namespace rt::qt {
 
@@ -51,27 +50,6 @@ QAccessibleInterface* accessibleWindow(const QString& /*className*/, QObject* ob
   if (auto* window = dynamic_cast<QtWindow*>(object))
     return new QAccessibleWidget(window, QAccessible::Window);
   return nullptr;
-}
-
-void registerFontFallbacks() {
-  for (const auto& fallback : forms::kFontFallbacks) {
-    QStringList faces;
-    for (auto face : fallback.replacements)
-      faces << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
-    QFont::insertSubstitutions(
-        QString::fromUtf8(fallback.face.data(), static_cast<qsizetype>(fallback.face.size())),
-        faces);
-  }
-}
-
-QFont fontOf(const forms::FontLayout& layout) {
-  QFont font(QString::fromUtf8(layout.face.data(), static_cast<qsizetype>(layout.face.size())));
-  font.setPointSizeF(layout.points);
-  font.setWeight(static_cast<QFont::Weight>(layout.weight));
-  font.setItalic(layout.italic);
-  font.setUnderline(layout.underline);
-  font.setStrikeOut(layout.strikethrough);
-  return font;
 }
 
 QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
