@@ -5,32 +5,16 @@
 
 #include <string>
 
-#include "forms/form.h"
+#include "testing/button_window.h"
 #include "testing/test_support.h"
 #include "win32/win32_window.h"
+#include "win32/window_class_and_fonts.h"
 
 namespace {
 
-using namespace rt::forms;
-
-constexpr auto kControls = resolve(
-    {
-        button("cmdBoton", "&Botón", {120, 120, 1215, 375}),
-        label("lblEtiqueta", "Etiqueta:", {1560, 120, 1215, 375}),
-    },
-    {"cmdBoton", "lblEtiqueta"});
-constexpr FormLayout kLayout{"frmPrueba", "Prueba", {0, 0, 3000, 600},
-                             {"MS Sans Serif", 8.25, 400, false, false, false, 0},
-                             kControls.controls, kControls.stacking};
-
-class TestWindow : public Form {
- public:
-  TestWindow() : Form(kLayout) {}
-};
-
 // What loading and showing a window failed with; empty when it did not fail.
 std::string failureOfLoading() {
-  TestWindow window;
+  rt::testing::ButtonWindow window;
   try {
     window.loadAndShow();
   } catch (const std::runtime_error& e) {
@@ -40,7 +24,9 @@ std::string failureOfLoading() {
   return {};
 }
 
-bool anyWindowOfTheClassLeft() { return FindWindow(TEXT("VavizeForm"), nullptr) != nullptr; }
+bool anyWindowOfTheClassLeft() {
+  return FindWindow(rt::win32::kWindowClassName, nullptr) != nullptr;
+}
 
 // Refuses the creation of windows: top-level ones, or children.
 bool refuseChildren = false;
@@ -72,10 +58,10 @@ TEST_F(WindowRefused, TheWindowClassTakenByAnother) {
   other.cbSize = sizeof other;
   other.lpfnWndProc = DefWindowProc;
   other.hInstance = GetModuleHandle(nullptr);
-  other.lpszClassName = TEXT("VavizeForm");
+  other.lpszClassName = rt::win32::kWindowClassName;
   ASSERT_NE(RegisterClassEx(&other), 0);
   const std::string failure = failureOfLoading();
-  UnregisterClass(TEXT("VavizeForm"), GetModuleHandle(nullptr));
+  UnregisterClass(rt::win32::kWindowClassName, GetModuleHandle(nullptr));
   EXPECT_NE(failure.find("RegisterClassEx failed"), std::string::npos) << failure;
   EXPECT_TRUE(rt::win32::liveWindows().empty());
 }
