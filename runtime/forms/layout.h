@@ -42,12 +42,12 @@ struct LabelFor {
 struct ControlLayout {
   std::string_view name;
   ControlKind kind;
-  std::string_view text;           // UTF-8; "&" marks the access key
-  Place place{};                   // unused for timers
+  std::string_view text;             // UTF-8; "&" marks the access key
+  Place place{};                     // unused for timers
   const FontLayout* font = nullptr;  // nullptr: the window's font
-  bool isDefault = false;          // the button that Enter clicks
-  int intervalMs = 0;              // timers: the tick interval
-  LabelFor names{};                // labels
+  bool isDefault = false;            // the button that Enter clicks
+  int intervalMs = 0;                // timers: the tick interval
+  LabelFor names{};                  // labels
 };
 
 struct FormLayout {

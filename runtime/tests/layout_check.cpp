@@ -14,6 +14,11 @@ constexpr std::string_view kBuddy = LAYOUT_FAULT == 1 ? "txtSegundo" : "txtSegun
 constexpr std::string_view kTop = LAYOUT_FAULT == 2 ? "cmdSalr" : "cmdSalir";
 constexpr std::string_view kLast = LAYOUT_FAULT == 3 ? "cmdSalir" : "lblSegundos";
 constexpr std::string_view kSecondName = LAYOUT_FAULT == 4 ? "cmdSalir" : "txtSegundos";
+#if LAYOUT_FAULT == 6
+#define LAST_IN_STACKING
+#else
+#define LAST_IN_STACKING , kLast
+#endif
 
 constexpr auto kControls = resolve(
     {
@@ -23,7 +28,7 @@ constexpr auto kControls = resolve(
         textBox(kSecondName, "", {0, 200, 100, 100}),
         label("lblSegundos", "Seguir:", {0, 300, 100, 100}, nullptr, names(kBuddy)),
     },
-    {kTop, "cmdOtro", "txtSegundos", kLast});
+    {kTop, "cmdOtro", "txtSegundos" LAST_IN_STACKING});
 
 }  // namespace
 
