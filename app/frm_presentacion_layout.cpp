@@ -1,5 +1,5 @@
 // The window frmPresentación and its ten controls: kinds, texts, places and sizes in
-// twips, fonts, tab order (the order of the list), default button and stacking.
+// twips, fonts, tab order (the order of the rows), default button and stacking.
 #include "frm_presentacion_layout.h"
 
 #include "text.h"
@@ -7,35 +7,32 @@
 namespace app {
 namespace {
 
-using rt::forms::ControlKind;
-using rt::forms::ControlLayout;
 using rt::forms::FontLayout;
+using rt::forms::button, rt::forms::defaultButton, rt::forms::listBox, rt::forms::textBox,
+    rt::forms::label, rt::forms::timer, rt::forms::names;
 
 constexpr FontLayout kScript{"Matura MT Script Capitals", 11.25, 600, false, false, false,
                              rt::kFontCharset};
 constexpr FontLayout kSans{"MS Sans Serif", 8.25, 400, false, false, false, rt::kFontCharset};
 
-constexpr ControlLayout kControls[] = {
-    // name                     kind                      text               left   top  width height font   tab
-    {"cmdOtraFrase",          ControlKind::PushButton, "&Otra Frase",     {120,  120, 1215, 375}, &kSans, 0},
-    {"cmdSalir",              ControlKind::PushButton, "&Salir",          {3000, 120, 1215, 375}, &kSans, 1, true},
-    {"cmdAcercaDe",           ControlKind::PushButton, "&Acerca De",      {4440, 120, 1215, 375}, &kSans, 2},
-    {"cmdContar",             ControlKind::PushButton, "&Contar",         {1560, 120, 1215, 375}, &kSans, 3},
-    {"lstfrase",              ControlKind::ListBox,    "",                {120,  600, 8175, 360}, nullptr, 4},
-    {"txtSegundosRiziSeguir", ControlKind::TextBox,    "Text1",           {7920, 240, 255,  285}, &kSans, 5},
-    {"lblSegundosRiziSeguir", ControlKind::Label,      "Seguir:",         {7320, 240, 510,  255}, &kSans, 6,
-     false, 0, "txtSegundosRiziSeguir"},
-    {"cmdPausa",              ControlKind::PushButton, "&Parar Reloj",    {5880, 120, 1215, 375}, &kSans, 7},
-    {"cmdArrancarReloj",      ControlKind::PushButton, "&Arrancar Reloj", {5880, 120, 1215, 375}, &kSans, 8},
-    {"tmrAutomatico",         ControlKind::Timer,      "",                {0,    0,   0,    0},   nullptr, -1,
-     false, 1000},
-};
-
-// Top first. Only the two clock buttons overlap: "Parar Reloj" covers "Arrancar Reloj".
-constexpr std::string_view kStacking[] = {
-    "cmdPausa",  "txtSegundosRiziSeguir", "tmrAutomatico",    "lstfrase",
-    "cmdContar", "cmdAcercaDe",           "cmdSalir",         "cmdOtraFrase",
-    "cmdArrancarReloj", "lblSegundosRiziSeguir"};
+constexpr auto kControls = rt::forms::resolve(
+    {
+        //             name                     text               left   top  width height  font
+        button(       "cmdOtraFrase",          "&Otra Frase",     {120,  120, 1215, 375}, &kSans),
+        defaultButton("cmdSalir",              "&Salir",          {3000, 120, 1215, 375}, &kSans),
+        button(       "cmdAcercaDe",           "&Acerca De",      {4440, 120, 1215, 375}, &kSans),
+        button(       "cmdContar",             "&Contar",         {1560, 120, 1215, 375}, &kSans),
+        listBox(      "lstfrase",                                 {120,  600, 8175, 360}),
+        textBox(      "txtSegundosRiziSeguir", "Text1",           {7920, 240, 255,  285}, &kSans),
+        label(        "lblSegundosRiziSeguir", "Seguir:",         {7320, 240, 510,  255}, &kSans,
+                      names("txtSegundosRiziSeguir")),
+        button(       "cmdPausa",              "&Parar Reloj",    {5880, 120, 1215, 375}, &kSans),
+        button(       "cmdArrancarReloj",      "&Arrancar Reloj", {5880, 120, 1215, 375}, &kSans),
+        timer(        "tmrAutomatico",         1000),
+    },
+    // Top first. Only the two clock buttons overlap: "Parar Reloj" covers "Arrancar Reloj".
+    {"cmdPausa", "txtSegundosRiziSeguir", "tmrAutomatico", "lstfrase", "cmdContar",
+     "cmdAcercaDe", "cmdSalir", "cmdOtraFrase", "cmdArrancarReloj", "lblSegundosRiziSeguir"});
 
 }  // namespace
 
@@ -44,8 +41,8 @@ const rt::forms::FormLayout kPresentacionLayout{
     "Vavize Rizi Vidivi",
     {330, 765, 8445, 1065},
     kScript,
-    kControls,
-    kStacking,
+    kControls.controls,
+    kControls.stacking,
 };
 
 }  // namespace app

@@ -16,7 +16,7 @@ int endStatus = 0;
 
 Text applicationTitle() { return VZ_T("Vavize Rizi Vidivi"); }
 
-void messageBox(TextView prompt, int style) {
+void messageBox(TextView prompt, MessageBoxStyle style) {
   if (boxHandler) {
     boxHandler(MessageBoxRecord{Text(prompt), style, applicationTitle()});
     return;

@@ -10,15 +10,17 @@ namespace rt {
 // The application title: it captions every message box.
 Text applicationTitle();
 
+// The icon of a message box, by the program's own numbers for its styles.
+enum class MessageBoxStyle { Critical = 16, Information = 64 };
+
 namespace style {
-inline constexpr int kOkOnly = 0;
-inline constexpr int kCritical = 16;     // the stop icon
-inline constexpr int kInformation = 64;  // the information icon
+inline constexpr MessageBoxStyle kCritical = MessageBoxStyle::Critical;        // the stop icon
+inline constexpr MessageBoxStyle kInformation = MessageBoxStyle::Information;  // the information icon
 }  // namespace style
 
 // A modal message box with one OK button, captioned with the application title; returns
 // once the user has closed it.
-void messageBox(TextView prompt, int style);
+void messageBox(TextView prompt, MessageBoxStyle style);
 
 // Ends the program at once with the given exit status: no further handler runs.
 [[noreturn]] void endProgram(int status);
@@ -28,7 +30,7 @@ void messageBox(TextView prompt, int style);
 
 struct MessageBoxRecord {
   Text prompt;
-  int style;
+  MessageBoxStyle style;
   Text title;
 };
 // While set, message boxes go to this instead of the screen.

@@ -11,15 +11,16 @@ namespace {
 using namespace rt::forms;
 
 constexpr FontLayout kFont{"MS Sans Serif", 8.25, 400, false, false, false, 0};
-constexpr ControlLayout kControls[] = {
-    {"txtSegundosRiziSeguir", ControlKind::TextBox, "Text1", {7920, 240, 255, 285}, &kFont, 0},
-    {"cmdPausa", ControlKind::PushButton, "&Parar Reloj", {5880, 120, 1215, 375}, &kFont, 1},
-    {"cmdArrancarReloj", ControlKind::PushButton, "&Arrancar Reloj", {5880, 120, 1215, 375}, &kFont, 2},
-    {"tmrAutomatico", ControlKind::Timer, "", {0, 0, 0, 0}, nullptr, -1, false, 1000},
-};
-constexpr std::string_view kStacking[] = {"cmdPausa", "txtSegundosRiziSeguir", "tmrAutomatico",
-                                          "cmdArrancarReloj"};
-constexpr FormLayout kLayout{"frmReloj", "Reloj", {0, 0, 8445, 1065}, kFont, kControls, kStacking};
+constexpr auto kControls = resolve(
+    {
+        textBox("txtSegundosRiziSeguir", "Text1", {7920, 240, 255, 285}, &kFont),
+        button("cmdPausa", "&Parar Reloj", {5880, 120, 1215, 375}, &kFont),
+        button("cmdArrancarReloj", "&Arrancar Reloj", {5880, 120, 1215, 375}, &kFont),
+        timer("tmrAutomatico", 1000),
+    },
+    {"cmdPausa", "txtSegundosRiziSeguir", "tmrAutomatico", "cmdArrancarReloj"});
+constexpr FormLayout kLayout{"frmReloj", "Reloj", {0, 0, 8445, 1065}, kFont,
+                             kControls.controls, kControls.stacking};
 
 class ClockWindow : public Form {
  public:

@@ -10,12 +10,11 @@ namespace phrases::testing {
 
 inline constexpr rt::forms::FontLayout kListFont{"MS Sans Serif", 8.25, 400, false, false,
                                                  false, 0};
-inline constexpr rt::forms::ControlLayout kListControls[] = {
-    {"lstfrase", rt::forms::ControlKind::ListBox, "", {120, 600, 8175, 360}, nullptr, 0},
-};
-inline constexpr std::string_view kListStacking[] = {"lstfrase"};
+inline constexpr auto kListControls =
+    rt::forms::resolve({rt::forms::listBox("lstfrase", {120, 600, 8175, 360})}, {"lstfrase"});
 inline constexpr rt::forms::FormLayout kListWindowLayout{
-    "frmPrueba", "Prueba", {0, 0, 8445, 1065}, kListFont, kListControls, kListStacking};
+    "frmPrueba", "Prueba", {0, 0, 8445, 1065}, kListFont, kListControls.controls,
+    kListControls.stacking};
 
 class ListWindow : public rt::forms::Form {
  public:

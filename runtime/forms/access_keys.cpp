@@ -1,7 +1,6 @@
 #include "forms/access_keys.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace rt::forms {
@@ -33,18 +32,13 @@ bool overlap(const Place& a, const Place& b) {
          b.top < a.top + a.height;
 }
 
-std::size_t stackingPosition(const FormLayout& layout, std::string_view name) {
-  const auto it = std::find(layout.stacking.begin(), layout.stacking.end(), name);
-  return static_cast<std::size_t>(it - layout.stacking.begin());  // not listed: the bottom
-}
-
-bool covered(const FormLayout& layout, std::span<const ControlState> states, std::size_t i) {
-  const ControlLayout& below = layout.controls[i];
-  const std::size_t depth = stackingPosition(layout, below.name);
-  for (std::size_t j = 0; j < layout.controls.size(); ++j) {
+// Whether the control at stacking position `depth` lies beneath a visible control.
+bool covered(const FormLayout& layout, std::span<const ControlState> states, std::size_t depth) {
+  const ControlLayout& below = layout.controls[layout.stacking[depth]];
+  for (std::size_t above = 0; above < depth; ++above) {
+    const std::size_t j = layout.stacking[above];
     const ControlLayout& other = layout.controls[j];
-    if (j == i || other.kind == ControlKind::Timer || !states[j].visible) continue;
-    if (stackingPosition(layout, other.name) < depth && overlap(other.place, below.place))
+    if (other.kind != ControlKind::Timer && states[j].visible && overlap(other.place, below.place))
       return true;
   }
   return false;
@@ -68,27 +62,29 @@ AccessKeyAction accessKeyAction(const FormLayout& layout, std::span<const Contro
                                 std::size_t focused, char32_t key) {
   key = lowerLatin(key);
   AccessKeyAction action;
-  if (key == 0 || states.size() != layout.controls.size()) return action;
-  // The push buttons that carry the key and can be seen, as (tab index, index).
-  std::vector<std::pair<int, std::size_t>> reachable;
-  for (std::size_t i = 0; i < layout.controls.size(); ++i) {
+  if (key == 0 || states.size() != layout.controls.size() ||
+      layout.stacking.size() != layout.controls.size())
+    return action;
+  // The push buttons that carry the key and can be seen, by index: in tab order.
+  std::vector<std::size_t> reachable;
+  for (std::size_t depth = 0; depth < layout.stacking.size(); ++depth) {
+    const std::size_t i = layout.stacking[depth];
     const ControlLayout& control = layout.controls[i];
     if (control.kind != ControlKind::PushButton || accessKeyOf(control.text) != key) continue;
     action.kind = AccessKeyAction::Kind::NoneReachable;
-    if (states[i].visible && states[i].enabled && !covered(layout, states, i))
-      reachable.emplace_back(control.tabIndex, i);
+    if (states[i].visible && states[i].enabled && !covered(layout, states, depth))
+      reachable.push_back(i);
   }
   if (reachable.empty()) return action;
-  if (reachable.size() == 1) return {AccessKeyAction::Kind::Click, reachable.front().second};
+  if (reachable.size() == 1) return {AccessKeyAction::Kind::Click, reachable.front()};
   std::sort(reachable.begin(), reachable.end());
   // The next after the focused control in tab order, round to the first.
   auto next = reachable.begin();
   if (focused < layout.controls.size()) {
-    const std::pair<int, std::size_t> from{layout.controls[focused].tabIndex, focused};
-    next = std::upper_bound(reachable.begin(), reachable.end(), from);
+    next = std::upper_bound(reachable.begin(), reachable.end(), focused);
     if (next == reachable.end()) next = reachable.begin();
   }
-  return {AccessKeyAction::Kind::Focus, next->second};
+  return {AccessKeyAction::Kind::Focus, *next};
 }
 
 }  // namespace rt::forms

@@ -29,8 +29,6 @@ struct AccessKeyAction {
   std::size_t index = 0;  // the control, for Click and Focus
 };
 
-inline constexpr std::size_t kNoControl = static_cast<std::size_t>(-1);
-
 // The access key of a control's text: the character after a single "&", in lower case
 // where it is a Latin letter; 0 when the text has none ("&&" is a plain "&").
 char32_t accessKeyOf(std::string_view text);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "forms/peer.h"
+#include "program.h"
 #include "text.h"
 
 namespace rt::forms {
@@ -19,9 +20,9 @@ void initialize(int& argc, char** argv);
 // The peer reports events back to the form (clicks, ticks, closing, typing).
 std::unique_ptr<forms::FormPeer> createFormPeer(forms::Form& form);
 
-// A modal message box with one OK button; style 16 stop icon, 64 information icon.
-// Owned by the window on screen, if one is shown.
-void showMessageBox(TextView prompt, int style, TextView title);
+// A modal message box with one OK button and the style's icon. Owned by the window on
+// screen, if one is shown.
+void showMessageBox(TextView prompt, MessageBoxStyle style, TextView title);
 
 // Runs the message loop until the program ends.
 int runMessageLoop();

@@ -36,6 +36,10 @@ void ListBox::setHeight(int twips) {
 TextBox::TextBox(Form& form, const ControlLayout& layout, std::size_t index)
     : Control(form, layout, index), text_(textFromUtf8(layout.text)) {}
 
+void TextBox::userEdited(Text text) {
+  form_.dispatch([this, &text] { text_ = std::move(text); });
+}
+
 void TextBox::setText(Text text) {
   text_ = std::move(text);
   if (peer()) peer()->setText(text_);

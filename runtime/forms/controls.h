@@ -42,7 +42,6 @@ class Control {
 class PushButton : public Control {
  public:
   using Control::Control;
-  Text text() const { return textFromUtf8(layout().text); }
   std::function<void()> onClick;
   // A click from the user, delivered by the backend.
   void click();
@@ -71,7 +70,7 @@ class TextBox : public Control {
   const Text& text() const { return text_; }
   void setText(Text text);
   // What the user typed, reported by the backend.
-  void userEdited(Text text) { text_ = std::move(text); }
+  void userEdited(Text text);
 
  private:
   Text text_;
@@ -80,13 +79,11 @@ class TextBox : public Control {
 class Label : public Control {
  public:
   using Control::Control;
-  Text caption() const { return textFromUtf8(layout().text); }
 };
 
 class Timer : public Control {
  public:
   using Control::Control;
-  int interval() const { return layout().intervalMs; }
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   std::function<void()> onTimer;

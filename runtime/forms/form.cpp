@@ -1,5 +1,6 @@
 #include "forms/form.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "forms/backend.h"
@@ -69,6 +70,9 @@ void Form::dispatch(const std::function<void()>& handler) {
     handler();
   } catch (const ProgramEnded&) {
     // Only tests make the end throw; the program has ended and handles nothing more.
+  } catch (...) {
+    // Unwinding through the toolkit's own frames is undefined; end here, where it is known.
+    std::terminate();
   }
 }
 

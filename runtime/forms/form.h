@@ -30,7 +30,6 @@ class Form {
   int height() const { return height_; }
   void setHeight(int twips);
   bool shown() const { return shown_; }
-  bool loaded() const { return peer_ != nullptr; }
 
   std::size_t controlCount() const { return controls_.size(); }
   Control& control(std::size_t index) { return *controls_[index]; }
@@ -47,7 +46,8 @@ class Form {
   void unload();
 
   // Events from the backend. Each runs its handler to the end; none runs once the program
-  // has ended.
+  // has ended. Nothing a handler throws goes back into the window system: an error that
+  // no handler trapped ends the program there.
   void dispatch(const std::function<void()>& handler);
   void closeRequested() { dispatch([this] { unload(); }); }
 

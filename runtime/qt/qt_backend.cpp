@@ -8,6 +8,7 @@
 
 #include "forms/backend.h"
 #include "qt/display_opening.h"
+#include "qt/qt_fonts.h"
 #include "qt/qt_window.h"
 
 // The icon's PNGs are compiled into this static library; nothing else would pull them in.
@@ -50,10 +51,9 @@ std::unique_ptr<forms::FormPeer> createFormPeer(forms::Form& form) {
   return window;
 }
 
-void showMessageBox(TextView prompt, int style, TextView title) {
-  const QMessageBox::Icon icon = style == 16   ? QMessageBox::Critical
-                                 : style == 64 ? QMessageBox::Information
-                                               : QMessageBox::NoIcon;
+void showMessageBox(TextView prompt, MessageBoxStyle style, TextView title) {
+  const QMessageBox::Icon icon =
+      style == MessageBoxStyle::Critical ? QMessageBox::Critical : QMessageBox::Information;
   QWidget* owner = shownWindow && shownWindow->isVisible() ? shownWindow.data() : nullptr;
   QMessageBox box(icon, qt::toQString(title), qt::toQString(prompt), QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);

@@ -8,11 +8,10 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QShortcutEvent>
-#include <QStringList>
 #include <QWindow>
 
 #include "forms/access_keys.h"
-#include "forms/font_fallbacks.h"
+#include "qt/qt_fonts.h"
 #include "qt/x11_frame.h"
 
 namespace rt::qt {
@@ -53,27 +52,6 @@ QAccessibleInterface* accessibleWindow(const QString& /*className*/, QObject* ob
   if (auto* window = dynamic_cast<QtWindow*>(object))
     return new QAccessibleWidget(window, QAccessible::Window);
   return nullptr;
-}
-
-void registerFontFallbacks() {
-  for (const auto& fallback : forms::kFontFallbacks) {
-    QStringList faces;
-    for (auto face : fallback.replacements)
-      faces << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
-    QFont::insertSubstitutions(
-        QString::fromUtf8(fallback.face.data(), static_cast<qsizetype>(fallback.face.size())),
-        faces);
-  }
-}
-
-QFont fontOf(const forms::FontLayout& layout) {
-  QFont font(QString::fromUtf8(layout.face.data(), static_cast<qsizetype>(layout.face.size())));
-  font.setPointSizeF(layout.points);
-  font.setWeight(static_cast<QFont::Weight>(layout.weight));
-  font.setItalic(layout.italic);
-  font.setUnderline(layout.underline);
-  font.setStrikeOut(layout.strikethrough);
-  return font;
 }
 
 QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
@@ -192,25 +170,21 @@ int QtWindow::toPixels(int twips) const { return forms::twipsToPixels(twips, log
 
 void QtWindow::arrangeTabOrderAndStacking() {
   QWidget* previous = nullptr;
-  for (std::size_t i = 0; i < peers_.size(); ++i) {  // the layout lists controls in tab order
-    QWidget* w = peers_[i]->widget();
-    if (!w || form_.control(i).layout().tabIndex < 0 || w->focusPolicy() == Qt::NoFocus) continue;
+  for (const auto& peer : peers_) {  // the layout lists controls in tab order
+    QWidget* w = peer->widget();
+    if (!w || w->focusPolicy() == Qt::NoFocus) continue;
     if (previous) QWidget::setTabOrder(previous, w);
     previous = w;
   }
   // Raising bottom first leaves the first of the list on top.
   const auto stacking = form_.layout().stacking;
-  for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
-    for (std::size_t i = 0; i < peers_.size(); ++i)
-      if (form_.control(i).name() == *it && peers_[i]->widget()) peers_[i]->widget()->raise();
-  }
+  for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
+    if (QWidget* w = peers_[*it]->widget()) w->raise();
   // A label names the control it stands for, for screen readers.
   for (std::size_t i = 0; i < peers_.size(); ++i) {
     auto* label = qobject_cast<QLabel*>(peers_[i]->widget());
-    const auto names = form_.control(i).layout().names;
-    if (!label || names.empty()) continue;
-    for (std::size_t j = 0; j < peers_.size(); ++j)
-      if (form_.control(j).name() == names) label->setBuddy(peers_[j]->widget());
+    const std::size_t named = form_.control(i).layout().names.index;
+    if (label && named != forms::kNoControl) label->setBuddy(peers_[named]->widget());
   }
 }
 
@@ -262,8 +236,7 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* e) {
 void QtWindow::show() {
   for (std::size_t i = 0; i < peers_.size(); ++i) {
     QWidget* w = peers_[i]->widget();
-    if (w && form_.control(i).layout().tabIndex >= 0 && w->focusPolicy() != Qt::NoFocus &&
-        w->isVisibleTo(this)) {
+    if (w && w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(this)) {
       w->setFocus(Qt::OtherFocusReason);
       break;
     }

@@ -71,11 +71,6 @@ class QtWindow : public QWidget, public forms::FormPeer {
   int outerHeightTwips_ = -1;
 };
 
-// The font of a layout, with the installed replacement where its face is missing.
-QFont fontOf(const forms::FontLayout& layout);
-// Registers the replacements faces with Qt's font substitution.
-void registerFontFallbacks();
-
 QString toQString(TextView text);
 
 // Screen readers announce a program's window as a frame; Qt would call a plain widget a filler.

@@ -7,8 +7,7 @@
 namespace {
 
 using rt::forms::AccessKeyAction;
-using rt::forms::ControlKind;
-using rt::forms::ControlLayout;
+using rt::forms::button, rt::forms::label, rt::forms::timer;
 using rt::forms::ControlState;
 using Kind = AccessKeyAction::Kind;
 
@@ -24,18 +23,18 @@ TEST(AccessKeyOf, TheCharacterAfterASingleAmpersand) {
 
 // Three buttons share A: one on its own, and two at one place, "Encima" above "Debajo"; a
 // fourth button, "Otro", lies beside them.
-constexpr ControlLayout kControls[] = {
-    {"cmdAparte", ControlKind::PushButton, "&Aparte", {0, 0, 100, 100}, nullptr, 0},
-    {"cmdOtro", ControlKind::PushButton, "&Otro", {200, 0, 100, 100}, nullptr, 1},
-    {"cmdEncima", ControlKind::PushButton, "&Arriba", {400, 0, 100, 100}, nullptr, 2},
-    {"cmdDebajo", ControlKind::PushButton, "&Abajo", {400, 0, 100, 100}, nullptr, 3},
-    {"lblAlgo", ControlKind::Label, "&Etiqueta", {0, 200, 100, 100}, nullptr, 4},
-    {"tmrReloj", ControlKind::Timer, "", {0, 0, 0, 0}, nullptr, -1},
-};
-constexpr std::string_view kStacking[] = {"cmdEncima", "tmrReloj", "cmdOtro", "cmdAparte",
-                                          "cmdDebajo", "lblAlgo"};
-const rt::forms::FormLayout kLayout{"frmPrueba", "Prueba", {0, 0, 600, 400}, {}, kControls,
-                                    kStacking};
+constexpr auto kControls = rt::forms::resolve(
+    {
+        button("cmdAparte", "&Aparte", {0, 0, 100, 100}),
+        button("cmdOtro", "&Otro", {200, 0, 100, 100}),
+        button("cmdEncima", "&Arriba", {400, 0, 100, 100}),
+        button("cmdDebajo", "&Abajo", {400, 0, 100, 100}),
+        label("lblAlgo", "&Etiqueta", {0, 200, 100, 100}),
+        timer("tmrReloj", 1000),
+    },
+    {"cmdEncima", "tmrReloj", "cmdOtro", "cmdAparte", "cmdDebajo", "lblAlgo"});
+const rt::forms::FormLayout kLayout{"frmPrueba", "Prueba", {0, 0, 600, 400}, {},
+                                    kControls.controls, kControls.stacking};
 
 constexpr std::size_t aparte = 0, otro = 1, encima = 2, debajo = 3, none = rt::forms::kNoControl;
 

@@ -36,10 +36,8 @@ std::unique_ptr<forms::FormPeer> createFormPeer(forms::Form& form) {
   return std::make_unique<win32::Win32Window>(form);
 }
 
-void showMessageBox(TextView prompt, int style, TextView title) {
-  UINT type = MB_OK;
-  if (style == 16) type |= MB_ICONSTOP;
-  if (style == 64) type |= MB_ICONINFORMATION;
+void showMessageBox(TextView prompt, MessageBoxStyle style, TextView title) {
+  UINT type = MB_OK | (style == MessageBoxStyle::Critical ? MB_ICONSTOP : MB_ICONINFORMATION);
   HWND owner = shownWindow();
   if (!owner) type |= MB_TASKMODAL;  // before the window is shown: the program's own box
   MessageBox(owner, win32::toNative(prompt).c_str(), win32::toNative(title).c_str(), type);

@@ -1,19 +1,14 @@
 #include "win32/win32_window.h"
 
 #include <algorithm>
-#include <cmath>
-#include <exception>
 
-#include "forms/access_keys.h"
-#include "forms/font_fallbacks.h"
+#include "win32/window_class_and_fonts.h"
 
 namespace rt::win32 {
 namespace {
 
 using forms::ControlKind;
 
-constexpr std::size_t npos = static_cast<std::size_t>(-1);
-const TCHAR kClassName[] = TEXT("VavizeForm");
 // A fixed frame: the program sets the height itself and handles no resizing.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
                                WS_CLIPCHILDREN;
@@ -22,109 +17,6 @@ constexpr DWORD kWindowExStyle = 0;
 std::vector<Win32Window*>& windows() {
   static std::vector<Win32Window*> live;
   return live;
-}
-
-bool hasStyle(HWND hwnd, LONG style) { return (GetWindowLong(hwnd, GWL_STYLE) & style) == style; }
-
-bool shownAndEnabled(HWND hwnd) {
-  return hwnd && hasStyle(hwnd, WS_VISIBLE) && !hasStyle(hwnd, WS_DISABLED);
-}
-
-// --- The program's icon: the first icon in the program file, in both sizes the system uses.
-
-struct IconName {
-  bool found = false;
-  WORD id = 0;
-  NativeString name;
-  LPCTSTR resource() const { return name.empty() ? MAKEINTRESOURCE(id) : name.c_str(); }
-};
-
-BOOL CALLBACK takeFirstIcon(HMODULE, LPCTSTR, LPTSTR name, LONG_PTR out) {
-  auto& icon = *reinterpret_cast<IconName*>(out);
-  icon.found = true;
-  if (IS_INTRESOURCE(name))
-    icon.id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
-  else
-    icon.name = name;
-  return FALSE;
-}
-
-HICON programIcon(int metricX, int metricY) {
-  HINSTANCE instance = GetModuleHandle(nullptr);
-  IconName icon;
-  EnumResourceNames(instance, RT_GROUP_ICON, takeFirstIcon, reinterpret_cast<LONG_PTR>(&icon));
-  if (icon.found) {
-    if (auto* loaded = static_cast<HICON>(LoadImage(instance, icon.resource(), IMAGE_ICON,
-                                                    GetSystemMetrics(metricX),
-                                                    GetSystemMetrics(metricY), LR_DEFAULTCOLOR)))
-      return loaded;
-  }
-  return LoadIcon(nullptr, IDI_APPLICATION);
-}
-
-void registerWindowClass() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEX wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = Win32Window::windowProc;
-  wc.hInstance = GetModuleHandle(nullptr);
-  wc.hIcon = programIcon(SM_CXICON, SM_CYICON);
-  wc.hIconSm = programIcon(SM_CXSMICON, SM_CYSMICON);
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClassName;
-  registered = RegisterClassEx(&wc) != 0;
-}
-
-// --- Fonts: the layout's face where it is installed, else the first installed replacement.
-
-int CALLBACK noteFace(const LOGFONT*, const TEXTMETRIC*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
-void copyFace(LOGFONT& font, const NativeString& face) {
-  const std::size_t n = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
-  std::copy_n(face.begin(), n, font.lfFaceName);
-  font.lfFaceName[n] = 0;
-}
-
-bool faceInstalled(HDC dc, std::string_view face) {
-  LOGFONT probe{};
-  probe.lfCharSet = DEFAULT_CHARSET;
-  copyFace(probe, nativeFromUtf8(face));
-  bool found = false;
-  EnumFontFamiliesEx(dc, &probe, noteFace, reinterpret_cast<LPARAM>(&found), 0);
-  return found;
-}
-
-std::string_view installedFace(HDC dc, std::string_view face) {
-  if (faceInstalled(dc, face)) return face;
-  for (const auto& fallback : forms::kFontFallbacks) {
-    if (fallback.face != face) continue;
-    for (auto replacement : fallback.replacements)
-      if (faceInstalled(dc, replacement)) return replacement;
-  }
-  return face;  // the font mapper picks the nearest it has
-}
-
-HFONT createFont(const forms::FontLayout& layout, double dpiY) {
-  HDC dc = GetDC(nullptr);
-  LOGFONT font{};
-  font.lfHeight = -static_cast<LONG>(std::lround(layout.points * dpiY / 72.0));
-  font.lfWeight = layout.weight;
-  font.lfItalic = layout.italic;
-  font.lfUnderline = layout.underline;
-  font.lfStrikeOut = layout.strikethrough;
-  font.lfCharSet = static_cast<BYTE>(layout.charset);
-  font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-  font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-  font.lfQuality = DEFAULT_QUALITY;
-  font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-  copyFace(font, nativeFromUtf8(installedFace(dc, layout.face)));
-  ReleaseDC(nullptr, dc);
-  return CreateFontIndirect(&font);
 }
 
 }  // namespace
@@ -185,7 +77,7 @@ void Win32ControlPeer::addItem(TextView item) {
 // --- The window
 
 Win32Window::Win32Window(forms::Form& form) : form_(form), defaultIndex_(npos) {
-  registerWindowClass();
+  registerWindowClass(windowProc);
   HDC screen = GetDC(nullptr);
   dpiX_ = GetDeviceCaps(screen, LOGPIXELSX);
   dpiY_ = GetDeviceCaps(screen, LOGPIXELSY);
@@ -196,12 +88,17 @@ Win32Window::Win32Window(forms::Form& form) : form_(form), defaultIndex_(npos) {
   RECT r{pixelsX(area.left), pixelsY(area.top), pixelsX(area.left) + pixelsX(area.width),
          pixelsY(area.top) + pixelsY(area.height)};
   AdjustWindowRectEx(&r, kWindowStyle, FALSE, kWindowExStyle);
-  CreateWindowEx(kWindowExStyle, kClassName, toNative(form.caption()).c_str(), kWindowStyle,
+  CreateWindowEx(kWindowExStyle, kWindowClassName, toNative(form.caption()).c_str(), kWindowStyle,
                  r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
                  GetModuleHandle(nullptr), this);  // WM_NCCREATE sets hwnd_
-  if (!hwnd_) return;
-  SendMessage(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(form.layout().font)), FALSE);
-  createControls();
+  if (!hwnd_) throwLastError("CreateWindowEx");
+  try {
+    SendMessage(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(form.layout().font)), FALSE);
+    createControls();
+  } catch (...) {
+    release();
+    throw;
+  }
   arrangeStacking();
   // Access keys are drawn underlined, and the focus is drawn, from the start; the system
   // would otherwise hide both until a key is pressed.
@@ -212,8 +109,13 @@ Win32Window::Win32Window(forms::Form& form) : form_(form), defaultIndex_(npos) {
 Win32Window::~Win32Window() {
   auto& live = windows();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  release();
+}
+
+void Win32Window::release() {
   if (hwnd_) DestroyWindow(hwnd_);
   for (auto& [layout, font] : fonts_) DeleteObject(font);
+  fonts_.clear();
 }
 
 HFONT Win32Window::fontFor(const forms::FontLayout& layout) {
@@ -231,7 +133,7 @@ void Win32Window::createControls() {
     const TCHAR* windowClass = nullptr;
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
-    if (layout.tabIndex >= 0 && layout.kind != ControlKind::Label) style |= WS_TABSTOP;
+    if (layout.kind != ControlKind::Label) style |= WS_TABSTOP;  // a label takes no focus
     switch (layout.kind) {
       case ControlKind::PushButton:
         windowClass = TEXT("BUTTON");
@@ -266,6 +168,7 @@ void Win32Window::createControls() {
                              pixelsY(place.height), hwnd_,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(i))),
                              instance, nullptr);
+      if (!child) throwLastError("CreateWindowEx");
       const forms::FontLayout& font = layout.font ? *layout.font : form_.layout().font;
       SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(font)), FALSE);
       // The margins that a font brings would take the room of the seconds box's digits.
@@ -280,13 +183,11 @@ void Win32Window::createControls() {
 void Win32Window::arrangeStacking() {
   // Each control goes right below the one above it, the first of the list on top.
   HWND above = HWND_TOP;
-  for (const auto name : form_.layout().stacking) {
-    for (std::size_t i = 0; i < peers_.size(); ++i) {
-      HWND hwnd = peers_[i]->hwnd();
-      if (!hwnd || form_.control(i).name() != name) continue;
-      SetWindowPos(hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      above = hwnd;
-    }
+  for (const std::size_t i : form_.layout().stacking) {
+    HWND hwnd = peers_[i]->hwnd();
+    if (!hwnd) continue;  // a timer
+    SetWindowPos(hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    above = hwnd;
   }
 }
 
@@ -310,121 +211,6 @@ void Win32Window::show() {
 
 void Win32Window::destroy() {
   if (hwnd_) DestroyWindow(hwnd_);
-}
-
-std::size_t Win32Window::indexOfWindow(HWND hwnd) const {
-  for (; hwnd && hwnd != hwnd_; hwnd = GetParent(hwnd))
-    for (std::size_t i = 0; i < peers_.size(); ++i)
-      if (peers_[i]->hwnd() == hwnd) return i;
-  return npos;
-}
-
-std::size_t Win32Window::nextInTabOrder(std::size_t index, bool backwards,
-                                        std::size_t skip) const {
-  const std::size_t n = peers_.size();
-  if (n == 0) return npos;
-  // The layout lists the controls in tab order.
-  std::size_t at = index == npos ? (backwards ? 0 : n - 1) : index;
-  for (std::size_t step = 0; step < n; ++step) {
-    at = backwards ? (at + n - 1) % n : (at + 1) % n;
-    HWND hwnd = peers_[at]->hwnd();
-    if (at != skip && hwnd && hasStyle(hwnd, WS_TABSTOP) && shownAndEnabled(hwnd)) return at;
-  }
-  return npos;
-}
-
-void Win32Window::focusControl(std::size_t index) {
-  HWND hwnd = peers_[index]->hwnd();
-  if (!hwnd) return;
-  SetFocus(hwnd);
-  followFocus();
-}
-
-void Win32Window::leaveControl(std::size_t index) {
-  HWND hwnd = peers_[index]->hwnd();
-  HWND focus = GetFocus();
-  if (!hwnd || !focus || (focus != hwnd && !IsChild(hwnd, focus))) return;
-  const std::size_t next = nextInTabOrder(index, false, index);
-  if (next != npos)
-    focusControl(next);
-  else
-    SetFocus(hwnd_);
-}
-
-bool Win32Window::handleDialogKey(MSG& msg) {
-  if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
-  if (msg.message == WM_KEYDOWN) {
-    const WPARAM key = msg.wParam;
-    const bool tab = key == VK_TAB;
-    const bool arrow = key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
-    if (tab || arrow) {
-      const LRESULT code =
-          SendMessage(msg.hwnd, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&msg));
-      const bool chorded = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
-      const bool moves =
-          tab ? !(code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) && !chorded
-              : (code & DLGC_BUTTON) && !(code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS));
-      if (moves) {
-        const bool backwards = tab ? GetKeyState(VK_SHIFT) < 0 : key == VK_LEFT || key == VK_UP;
-        const std::size_t next = nextInTabOrder(indexOfWindow(GetFocus()), backwards, npos);
-        if (next != npos) {
-          HWND target = peers_[next]->hwnd();
-          if (tab && (SendMessage(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
-            SendMessage(target, EM_SETSEL, 0, -1);  // as in a dialog, the text is selected
-          focusControl(next);
-        }
-        return true;
-      }
-    }
-  }
-  if (msg.message == WM_SYSCHAR &&
-      pressAccessKey(characterFromNative(static_cast<TCHAR>(msg.wParam))))
-    return true;
-  if (msg.message == WM_CHAR &&
-      !(SendMessage(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg)) &
-        (DLGC_WANTCHARS | DLGC_WANTALLKEYS))) {
-    // An access key is Alt with its letter; the letter alone is no click.
-    DispatchMessage(&msg);
-    return true;
-  }
-  // Enter, Escape, access keys and everything else for the window, as a dialog does.
-  return IsDialogMessage(hwnd_, &msg) != FALSE;
-}
-
-bool Win32Window::pressAccessKey(char32_t key) {
-  std::vector<forms::ControlState> states(peers_.size());
-  for (std::size_t i = 0; i < peers_.size(); ++i) {
-    HWND hwnd = peers_[i]->hwnd();
-    states[i] = {hwnd && hasStyle(hwnd, WS_VISIBLE), hwnd && !hasStyle(hwnd, WS_DISABLED)};
-  }
-  const std::size_t focused = indexOfWindow(GetFocus());
-  const forms::AccessKeyAction action = forms::accessKeyAction(
-      form_.layout(), states, focused == npos ? forms::kNoControl : focused, key);
-  using Kind = forms::AccessKeyAction::Kind;
-  if (action.kind == Kind::NoSuchKey) return false;
-  if (action.kind == Kind::Click || action.kind == Kind::Focus) focusControl(action.index);
-  if (action.kind == Kind::Click)
-    onCommand(controlId(action.index), BN_CLICKED, peers_[action.index]->hwnd());
-  return true;
-}
-
-void Win32Window::followFocus() {
-  if (!hwnd_) return;
-  HWND focus = GetFocus();
-  if (focus == followedFocus_) return;
-  followedFocus_ = focus;
-  if (!focus || (focus != hwnd_ && !IsChild(hwnd_, focus))) return;
-  const std::size_t focused = indexOfWindow(focus);
-  const bool onButton =
-      focused != npos && form_.control(focused).layout().kind == ControlKind::PushButton;
-  const std::size_t marked = onButton ? focused : defaultIndex_;
-  for (std::size_t i = 0; i < peers_.size(); ++i) {
-    HWND hwnd = peers_[i]->hwnd();
-    if (!hwnd || form_.control(i).layout().kind != ControlKind::PushButton) continue;
-    const LONG wanted = i == marked ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    if ((GetWindowLong(hwnd, GWL_STYLE) & BS_TYPEMASK) != wanted)
-      SendMessage(hwnd, BM_SETSTYLE, wanted, TRUE);
-  }
 }
 
 void Win32Window::startTimer(std::size_t index, int intervalMs) {
@@ -484,36 +270,20 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(windowFont_);
     case DM_GETDEFID:
-      if (defaultIndex_ == npos) return 0;
-      return MAKELRESULT(controlId(defaultIndex_), DC_HASDEFID);
-    case DM_SETDEFID: {
-      const auto index = static_cast<std::size_t>(static_cast<int>(wParam) - controlId(0));
-      if (index < peers_.size() &&
-          form_.control(index).layout().kind == ControlKind::PushButton)
-        defaultIndex_ = index;
-      followedFocus_ = nullptr;
-      followFocus();
+      return defaultButtonId();
+    case DM_SETDEFID:
+      setDefaultButton(static_cast<int>(wParam));
       return TRUE;
-    }
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(hwnd_, focus)) focusBeforeDeactivation_ = focus;
+        rememberFocus();
         return 0;
       }
       if (HIWORD(wParam)) return 0;  // minimised
       [[fallthrough]];
-    case WM_SETFOCUS: {
-      // Back to the control that had the focus, or to the first one.
-      HWND back = focusBeforeDeactivation_;
-      if (back && IsWindow(back) && IsChild(hwnd_, back) && shownAndEnabled(back)) {
-        SetFocus(back);
-      } else {
-        const std::size_t first = nextInTabOrder(npos, false, npos);
-        if (first != npos) SetFocus(peers_[first]->hwnd());
-      }
+    case WM_SETFOCUS:
+      restoreFocus();
       return 0;
-    }
     default:
       return DefWindowProc(hwnd_, message, wParam, lParam);
   }
@@ -533,12 +303,7 @@ LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam,
     self->hwnd_ = nullptr;
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
-  try {
-    return self->handle(message, wParam, lParam);
-  } catch (...) {
-    // Nothing may unwind through the window system; an error no handler trapped ends here.
-    std::terminate();
-  }
+  return self->handle(message, wParam, lParam);
 }
 
 void processMessage(MSG& msg) {

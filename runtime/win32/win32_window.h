@@ -1,7 +1,7 @@
 // The Win32 side of a window of the forms layer: one top-level window of our own class,
 // standard controls (BUTTON, LISTBOX, EDIT, STATIC) for its controls, and SetTimer for its
-// timers. Keys are handled as in a dialog box: the message loop hands them to
-// handleDialogKey before they are dispatched.
+// timers. Keys are handled as in a dialog box (dialog_keys.cpp): the message loop hands
+// them to handleDialogKey before they are dispatched.
 #pragma once
 
 #include <memory>
@@ -43,6 +43,10 @@ class Win32ControlPeer : public forms::ControlPeer {
 
 class Win32Window : public forms::FormPeer {
  public:
+  static constexpr std::size_t npos = forms::kNoControl;
+
+  // Throws std::runtime_error, naming the call, when the window system refuses to register
+  // the window class or to create the window or one of its controls.
   explicit Win32Window(forms::Form& form);
   ~Win32Window() override;
   Win32Window(const Win32Window&) = delete;
@@ -85,8 +89,16 @@ class Win32Window : public forms::FormPeer {
 
  private:
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // DM_GETDEFID and DM_SETDEFID, as a dialog box answers them.
+  LRESULT defaultButtonId() const;
+  void setDefaultButton(int id);
+  // The focus kept while the window is inactive, and given back when it is active again.
+  void rememberFocus();
+  void restoreFocus();
   void onCommand(int id, int code, HWND from);
+  // Builds the controls' windows and peers; throws when the window system refuses one.
   void createControls();
+  void release();
   void arrangeStacking();
   HFONT fontFor(const forms::FontLayout& layout);
   std::size_t indexOfWindow(HWND hwnd) const;
@@ -102,6 +114,10 @@ class Win32Window : public forms::FormPeer {
   HWND followedFocus_ = nullptr;
   HFONT windowFont_ = nullptr;
 };
+
+// Whether a window has every bit of a style; whether it is shown and enabled.
+bool hasStyle(HWND hwnd, LONG style);
+bool shownAndEnabled(HWND hwnd);
 
 // The control id of the control at an index of the layout.
 constexpr int controlId(std::size_t index) { return 100 + static_cast<int>(index); }

@@ -24,6 +24,7 @@
 #endif
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,11 @@ NativeString nativeFromUtf8(std::string_view utf8);
 Text fromNative(const TCHAR* text, std::size_t length);
 // One typed character (WM_CHAR, WM_SYSCHAR) as the Unicode character it stands for.
 char32_t characterFromNative(TCHAR c);
+
+// The system refused a call: nothing may be built on what it did not make.
+[[noreturn]] inline void throwLastError(const char* call) {
+  throw std::runtime_error(std::string(call) + " failed with error " +
+                           std::to_string(GetLastError()));
+}
 
 }  // namespace rt::win32
