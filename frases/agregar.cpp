@@ -1,0 +1,7 @@
+#include "commands.h"
+
+namespace frases {
+
+int agregar(const Arguments&) { return usageError("agregar: todavía no"); }
+
+}  // namespace frases

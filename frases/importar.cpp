@@ -1,0 +1,7 @@
+#include "commands.h"
+
+namespace frases {
+
+int importar(const Arguments&) { return usageError("importar: todavía no"); }
+
+}  // namespace frases

@@ -1,0 +1,43 @@
+#include "line_encoding.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "encoding.h"
+
+namespace frases {
+namespace {
+
+// Where the first byte beyond ASCII is, eight bytes at a time.
+std::size_t asciiRun(std::string_view bytes) {
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
+LineEncoding encodingOf(std::string_view bytes) {
+  const std::size_t ascii = asciiRun(bytes);
+  if (ascii == bytes.size()) return LineEncoding::Ascii;
+  return rt::encoding::isValidUtf8(bytes.substr(ascii)) ? LineEncoding::Utf8
+                                                         : LineEncoding::Windows1252;
+}
+
+std::size_t shownCharacters(std::string_view bytes) {
+  if (encodingOf(bytes) == LineEncoding::Windows1252) return bytes.size();
+  std::size_t units = 0;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b & 0xC0) != 0x80) ++units;  // a character starts here
+    if (b >= 0xF0) ++units;           // beyond the first plane: two UTF-16 units
+  }
+  return units;
+}
+
+}  // namespace frases

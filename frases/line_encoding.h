@@ -1,0 +1,17 @@
+// How a line of the phrase file is encoded, as the window reads it: UTF-8 where its bytes
+// are valid UTF-8, Windows-1252 otherwise; a line of ASCII alone is both.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace frases {
+
+enum class LineEncoding { Ascii, Utf8, Windows1252 };
+
+LineEncoding encodingOf(std::string_view bytes);
+
+// How many characters the window's list holds for the line (UTF-16 units).
+std::size_t shownCharacters(std::string_view bytes);
+
+}  // namespace frases
