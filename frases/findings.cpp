@@ -76,18 +76,22 @@ class Finder {
            n(openingLine(from)) + ") no se muestran nunca";
   }
 
+  std::string declaredAndFound(long d) const {
+    return (d == 1 ? "se declara 1 entrada" : "se declaran " + n(d) + " entradas") +
+           " y el archivo tiene " + n(r_.entriesFound);
+  }
+
   // What the picker does with each entry number that a draw can give.
   void draws() {
     const long d = r_.declared;
     if (d >= 1) {
       const long beyond = std::max(0L, d - r_.entriesFound);
       if (beyond > 0)
-        error(r_.countLine, "se declaran " + n(d) + " entradas y el archivo tiene " +
-                                n(r_.entriesFound) + ": " + starts(beyond, d) + premature() +
+        error(r_.countLine, declaredAndFound(d) +
+                                ": " + starts(beyond, d) + premature() +
                                 "; \"vavize-frases recontar\" lo arregla");
       if (d < r_.entriesFound)
-        warning(r_.countLine, "se declaran " + n(d) + " entradas y el archivo tiene " +
-                                  n(r_.entriesFound) + hidden(d + 1) +
+        warning(r_.countLine, declaredAndFound(d) + hidden(d + 1) +
                                   "; \"vavize-frases recontar\" lo arregla");
       const long last = std::min(d, r_.entriesFound);
       for (long k = 1; k <= last; ++k) drawn(k, starts(1, d));
