@@ -14,6 +14,12 @@ inline constexpr int kDone = 0;
 inline constexpr int kProblems = 1;
 inline constexpr int kCannot = 2;
 
+// What a command printed, when a caller takes its texts rather than the streams.
+struct CommandResult {
+  int status;
+  std::string out, err;
+};
+
 int revisar(const Arguments& args);
 int recontar(const Arguments& args);
 int mostrar(const Arguments& args);

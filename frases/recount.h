@@ -22,14 +22,12 @@ struct RecountPlan {
 
 RecountPlan planRecount(const Review& review, const ByteLayout& layout);
 
-struct CommandResult {
-  int status;
-  std::string out, err;
-};
-
 // The whole command on one file, its texts returned rather than printed.
 CommandResult recountFile(const PhraseFileArgument& file, bool dryRun);
 
 int recount(const PhraseFileArgument& file, bool dryRun);
+
+// agregar: the saying in `input` added as the file's last entry.
+CommandResult addEntry(const PhraseFileArgument& file, const std::string& input);
 
 }  // namespace frases

@@ -6,6 +6,10 @@ namespace frases {
 
 void writeOut(std::string_view utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stdout); }
 
+void writeOutBytes(std::string_view bytes) { writeOut(bytes); }
+
+std::string_view platformLineEnd() { return "\n"; }
+
 void writeErr(std::string_view utf8) {
   std::fflush(stdout);
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
