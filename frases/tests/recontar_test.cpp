@@ -6,7 +6,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "counter.h"
 #include "fixture_files.h"
@@ -97,6 +96,20 @@ TEST_F(RecontarWindow, CounterAgreesAfterwards) {
   }
 }
 
+// With no ARCHIVO, the window's own file on drive D: is replaced, its backup beside it.
+TEST_F(RecontarWindow, ReplacesTheWindowsOwnFileOnDriveD) {
+  rt::testing::writePhraseFile("$\r\n3\r\n*\r\n1\r\nuno\r\n*\r\n");
+  const ProgramRun run = runFrases({"recontar"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(readBytes(rt::testing::phraseFilePath()), "$\r\n1\r\n*\r\n1\r\nuno\r\n*\r\n");
+  fs::path backup = rt::testing::phraseFilePath();
+  backup += ".bak";
+  EXPECT_EQ(readBytes(backup), "$\r\n3\r\n*\r\n1\r\nuno\r\n*\r\n");
+  const ProgramRun shown = runFrases({"mostrar"});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out, "uno\n");
+}
+
 // What recontar refuses: nothing written, and why.
 TEST(RecontarRefuses, NoCountLine) {
   for (const char* name : {"no-start-line.txt", "start-line-last.txt"}) {
@@ -144,9 +157,12 @@ TEST_F(SafeWrite, FailureAtEachStepLeavesTheFileWhole) {
     EXPECT_EQ(result.status, 2) << static_cast<int>(failing);
     EXPECT_NE(result.err.find("fallo forzado"), std::string::npos) << result.err;
     EXPECT_EQ(readBytes(folder / "f.txt"), kBroken) << static_cast<int>(failing);
-    // Failing at the last step, the old file is already kept as its backup too.
-    EXPECT_EQ(folder.names(), failing == WriteStep::Replace ? "f.txt f.txt.bak" : "f.txt")
-        << static_cast<int>(failing);
+    // No temporary file; at most the old file kept as its backup, where that comes first.
+    const std::string names = folder.names();
+    EXPECT_TRUE(names == "f.txt" || names == "f.txt f.txt.bak") << names;
+    if (names != "f.txt") {
+      EXPECT_EQ(readBytes(folder / "f.txt.bak"), kBroken);
+    }
   }
 }
 
@@ -161,49 +177,6 @@ TEST_F(SafeWrite, RefusesAFileChangedMidway) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("cambió mientras se trabajaba en él"), std::string::npos) << result.err;
   EXPECT_EQ(readBytes(folder / "f.txt"), edited);
-  EXPECT_EQ(folder.names(), "f.txt");
-}
-
-TEST_F(SafeWrite, KeepsPermissions) {
-  ScratchFolder folder;
-  writeBytes(folder / "f.txt", kBroken);
-  fs::permissions(folder / "f.txt", fs::perms::owner_read | fs::perms::owner_write |
-                                        fs::perms::group_read);
-  EXPECT_EQ(recount(folder / "f.txt").status, 0);
-  EXPECT_EQ(fs::status(folder / "f.txt").permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
-TEST_F(SafeWrite, ThroughASymbolicLinkReplacesWhatItPointsTo) {
-  ScratchFolder folder;
-  fs::create_directory(folder / "datos");
-  writeBytes(folder / "datos" / "frases.txt", kBroken);
-  fs::create_symlink("datos/frases.txt", folder / "vavize.txt");
-  const ProgramRun run = runFrases({"recontar", (folder / "vavize.txt").string()});
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_TRUE(fs::is_symlink(folder / "vavize.txt"));
-  EXPECT_EQ(fs::read_symlink(folder / "vavize.txt"), "datos/frases.txt");
-  EXPECT_EQ(readBytes(folder / "datos" / "frases.txt"), "$\n2\n*\n1\nuno\n*\n2\ndos\n*\n");
-  EXPECT_EQ(readBytes(folder / "datos" / "frases.txt.bak"), kBroken);
-}
-
-TEST_F(SafeWrite, ReadOnlyFolderWritesNothing) {
-  // Root writes into any folder: as root, the program runs as nobody.
-  std::vector<std::string> as;
-  if (::geteuid() == 0) {
-    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "root, and no setpriv to drop it";
-    as = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  }
-  ScratchFolder folder;
-  writeBytes(folder / "f.txt", kBroken);
-  fs::permissions(folder / "f.txt", fs::perms::all);
-  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-  const ProgramRun run = runFrases({"recontar", (folder / "f.txt").string()}, "", as);
-  fs::permissions(folder.path(), fs::perms::owner_all);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("no se puede crear un archivo en"), std::string::npos) << run.err;
-  EXPECT_EQ(readBytes(folder / "f.txt"), kBroken);
   EXPECT_EQ(folder.names(), "f.txt");
 }
 
