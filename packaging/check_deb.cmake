@@ -37,7 +37,7 @@ foreach(package libc6 libstdc\\+\\+6 libqt6core6 libqt6gui6 libqt6widgets6
     string(APPEND problems "\n  Depends lacks ${package}")
   endif()
 endforeach()
-foreach(path ./usr/bin/vavize ./usr/bin/vavize16 ./usr/bin/vavize-start)
+foreach(path ./usr/bin/vavize ./usr/bin/vavize16 ./usr/bin/vavize-start ./usr/bin/vavize-frases)
   if(NOT contents MATCHES "\n-rwxr-xr-x [^\n]* ${path}\n")
     string(APPEND problems "\n  file list lacks the program ${path}")
   endif()
@@ -47,7 +47,10 @@ foreach(path
     ./usr/share/icons/hicolor/32x32/apps/vavize.png
     ./usr/share/applications/vavize.desktop
     ./usr/share/metainfo/${APP_ID}.metainfo.xml
-    ./usr/share/vavize/vavize.txt)
+    ./usr/share/vavize/vavize.txt
+    ./usr/share/man/man1/vavize.1.gz
+    ./usr/share/man/man1/vavize-frases.1.gz
+    ./usr/share/bash-completion/completions/vavize-frases)
   string(REPLACE "." "\\." pattern "${path}")
   if(NOT contents MATCHES "\n-rw-r--r-- [^\n]* ${pattern}\n")
     string(APPEND problems "\n  file list lacks ${path}")
