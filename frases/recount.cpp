@@ -29,6 +29,11 @@ RecountPlan planRecount(const Review& r, const ByteLayout& layout) {
                    "que empieza con \"$\")";
     return plan;
   }
+  if (r.entriesFound == 0) {
+    // Any count would fail: 0 and below draw entry 1, or what follows the count line.
+    plan.refusal = "el archivo no tiene ninguna entrada que contar";
+    return plan;
+  }
   if (r.entriesFound > kMostDrawable) {
     plan.refusal = "el archivo tiene " + n(r.entriesFound) + " entradas, más de las 32767 que "
                    "puede declarar";
