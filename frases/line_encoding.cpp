@@ -8,6 +8,11 @@
 namespace frases {
 namespace {
 
+// How many bytes of the word have their high bit set, the other bits being clear.
+std::size_t highBits(std::uint64_t masked) {
+  return static_cast<std::size_t>(((masked >> 7) * 0x0101010101010101ull) >> 56);
+}
+
 // Where the first byte beyond ASCII is, eight bytes at a time.
 std::size_t asciiRun(std::string_view bytes) {
   std::size_t i = 0;
@@ -29,13 +34,21 @@ LineEncoding encodingOf(std::string_view bytes) {
                                                          : LineEncoding::Windows1252;
 }
 
-std::size_t shownCharacters(std::string_view bytes) {
-  if (encodingOf(bytes) == LineEncoding::Windows1252) return bytes.size();
-  std::size_t units = 0;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if ((b & 0xC0) != 0x80) ++units;  // a character starts here
-    if (b >= 0xF0) ++units;           // beyond the first plane: two UTF-16 units
+std::size_t shownCharacters(std::string_view bytes, LineEncoding encoding) {
+  if (encoding != LineEncoding::Utf8) return bytes.size();
+  // A character begins at each byte but a continuation byte (10xxxxxx); one beyond the
+  // first plane (11110xxx) takes two UTF-16 units. Eight bytes at a time.
+  std::size_t units = bytes.size(), i = 0;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  for (std::uint64_t w; i + 8 <= bytes.size(); i += 8) {
+    std::memcpy(&w, bytes.data() + i, 8);
+    units -= highBits(w & ~(w << 1) & kHigh);
+    units += highBits(w & (w << 1) & (w << 2) & (w << 3) & kHigh);
+  }
+  for (; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    units -= static_cast<std::size_t>((b & 0xC0) == 0x80);
+    units += static_cast<std::size_t>(b >= 0xF0);
   }
   return units;
 }

@@ -11,7 +11,7 @@ enum class LineEncoding { Ascii, Utf8, Windows1252 };
 
 LineEncoding encodingOf(std::string_view bytes);
 
-// How many characters the window's list holds for the line (UTF-16 units).
-std::size_t shownCharacters(std::string_view bytes);
+// How many characters the window's list holds for a line so encoded (UTF-16 units).
+std::size_t shownCharacters(std::string_view bytes, LineEncoding encoding);
 
 }  // namespace frases

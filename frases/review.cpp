@@ -27,6 +27,7 @@ class Reading {
 
   void header(const rt::Line& line) { noteEncoding(line); }
 
+
   void countLine(const rt::Line& line) {
     noteEncoding(line);
     r_.countLine = r_.lines;
@@ -91,7 +92,8 @@ class Reading {
   }
 
   void noteEncoding(const rt::Line& line) {
-    switch (encodingOf(line.bytes())) {
+    lineEncoding_ = encodingOf(line.bytes());
+    switch (lineEncoding_) {
       case LineEncoding::Ascii:
         break;
       case LineEncoding::Utf8:
@@ -150,7 +152,7 @@ class Reading {
   void noteLength(const rt::Line& line) {
     const std::string_view bytes = line.bytes();
     if (bytes.size() <= rt::kLongestShownLine) return;
-    const std::size_t characters = shownCharacters(bytes);
+    const std::size_t characters = shownCharacters(bytes, lineEncoding_);
     if (characters > rt::kLongestShownLine)
       r_.longLines.push_back({r_.lines, characters});
   }
@@ -167,6 +169,7 @@ class Reading {
   }
 
   Review& r_;
+  LineEncoding lineEncoding_ = LineEncoding::Ascii;  // of the line being read
   std::vector<OpenEntry> open_;
   phrases::EntryTally tally_;
 };

@@ -121,7 +121,9 @@ void checkRecount(const Input& input) {
   const frases::Review review = frases::reviewFile(path.string());
   if (review.declaredError || review.declared != review.entriesFound || review.lastLacksEndLine)
     fail("the new count is not the entries found", old);
-  if (rt::numericPrefix(newCount) != review.entriesFound) fail("the new number reads otherwise", old);
+  // An unchanged count line may read 2.5 for 2: what counts is the number it declares.
+  if (rt::roundToInteger(rt::numericPrefix(newCount)) != review.entriesFound)
+    fail("the new number reads otherwise", old);
   for (const frases::Finding& f : frases::findingsOf(review))
     if (f.error && f.line == review.countLine) fail("revisar still finds: " + f.message, old);
 

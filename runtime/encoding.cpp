@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace rt::encoding {
 namespace {
@@ -45,11 +46,20 @@ constexpr std::array<char16_t, 32> kCp1252High = {
 }  // namespace
 
 bool isValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
   char32_t cp;
-  for (std::size_t i = 0; i < bytes.size();) {
-    // Runs of ASCII are the common case; skip them without decoding.
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
+  for (std::size_t i = 0; i < n;) {
+    // Runs of ASCII are the common case: skip them eight bytes at a time.
+    for (std::uint64_t word; i + 8 <= n; i += 8) {
+      std::memcpy(&word, p + i, 8);
+      if (word & 0x8080808080808080ull) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    if (i == n) break;
+    // A letter with an accent: a two-byte form, which is valid whenever it is complete.
+    if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      i += 2;
       continue;
     }
     const std::size_t len = decodeOne(bytes, i, cp);
