@@ -152,10 +152,9 @@ class Finder {
     for (const long line : r_.emptyFirstTextLines)
       warning(line, "la primera línea del texto de una entrada está vacía: se muestra como una "
                     "línea en blanco");
-    for (const auto& l : r_.longLines)
-      warning(l.line, "la línea tiene " + n(static_cast<long>(l.characters)) +
-                          " caracteres y la lista muestra los primeros " +
-                          n(static_cast<long>(rt::kLongestShownLine)));
+    for (const long line : r_.longLines)
+      warning(line, "la línea tiene más de " + n(static_cast<long>(rt::kLongestShownLine)) +
+                        " caracteres y la lista muestra solo los primeros");
   }
 
   bool drawable(long k) const {

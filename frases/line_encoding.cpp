@@ -34,23 +34,22 @@ LineEncoding encodingOf(std::string_view bytes) {
                                                          : LineEncoding::Windows1252;
 }
 
-std::size_t shownCharacters(std::string_view bytes, LineEncoding encoding) {
-  if (encoding != LineEncoding::Utf8) return bytes.size();
+bool longerThan(std::string_view bytes, LineEncoding encoding, std::size_t most) {
+  if (bytes.size() <= most) return false;
+  if (encoding != LineEncoding::Utf8) return true;
   // A character begins at each byte but a continuation byte (10xxxxxx); one beyond the
   // first plane (11110xxx) takes two UTF-16 units. Eight bytes at a time.
-  std::size_t units = bytes.size(), i = 0;
+  std::size_t units = 0, i = 0;
   constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-  for (std::uint64_t w; i + 8 <= bytes.size(); i += 8) {
+  for (std::uint64_t w; i + 8 <= bytes.size() && units <= most; i += 8) {
     std::memcpy(&w, bytes.data() + i, 8);
-    units -= highBits(w & ~(w << 1) & kHigh);
-    units += highBits(w & (w << 1) & (w << 2) & (w << 3) & kHigh);
+    units += 8 - highBits(w & ~(w << 1) & kHigh) + highBits(w & (w << 1) & (w << 2) & (w << 3) & kHigh);
   }
-  for (; i < bytes.size(); ++i) {
+  for (; i < bytes.size() && units <= most; ++i) {
     const auto b = static_cast<unsigned char>(bytes[i]);
-    units -= static_cast<std::size_t>((b & 0xC0) == 0x80);
-    units += static_cast<std::size_t>(b >= 0xF0);
+    units += static_cast<std::size_t>((b & 0xC0) != 0x80) + static_cast<std::size_t>(b >= 0xF0);
   }
-  return units;
+  return units > most;
 }
 
 }  // namespace frases

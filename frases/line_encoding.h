@@ -11,7 +11,8 @@ enum class LineEncoding { Ascii, Utf8, Windows1252 };
 
 LineEncoding encodingOf(std::string_view bytes);
 
-// How many characters the window's list holds for a line so encoded (UTF-16 units).
-std::size_t shownCharacters(std::string_view bytes, LineEncoding encoding);
+// Whether the window's list holds more than `most` characters (UTF-16 units) for a line so
+// encoded; only as much of the line is looked at as it takes to tell.
+bool longerThan(std::string_view bytes, LineEncoding encoding, std::size_t most);
 
 }  // namespace frases

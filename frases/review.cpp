@@ -150,11 +150,8 @@ class Reading {
   }
 
   void noteLength(const rt::Line& line) {
-    const std::string_view bytes = line.bytes();
-    if (bytes.size() <= rt::kLongestShownLine) return;
-    const std::size_t characters = shownCharacters(bytes, lineEncoding_);
-    if (characters > rt::kLongestShownLine)
-      r_.longLines.push_back({r_.lines, characters});
+    if (longerThan(line.bytes(), lineEncoding_, rt::kLongestShownLine))
+      r_.longLines.push_back(r_.lines);
   }
 
   void keep(const OpenEntry& e) {

@@ -55,11 +55,7 @@ struct Review {
   long utf8Lines = 0, cp1252Lines = 0;  // lines with bytes beyond ASCII, by encoding
   long firstUtf8Line = 0, firstCp1252Line = 0;
   std::vector<long> emptyFirstTextLines;
-  struct LongLine {
-    long line;
-    std::size_t characters;
-  };
-  std::vector<LongLine> longLines;  // shown lines cut by the list
+  std::vector<long> longLines;  // shown lines that the list cuts
 
   // The entry numbers that a draw can give, from the entry-number rule.
   rt::Integer lowestDraw() const;
