@@ -149,12 +149,19 @@ class Finder {
       warning(openingLine(r_.entriesFound),
               "a la entrada " + n(r_.entriesFound) + ", la última, le falta la línea final (\"*\" "
               "o vacía); \"vavize-frases recontar\" la agrega");
-    for (const long line : r_.emptyFirstTextLines)
-      warning(line, "la primera línea del texto de una entrada está vacía: se muestra como una "
-                    "línea en blanco");
-    for (const long line : r_.longLines)
-      warning(line, "la línea tiene más de " + n(static_cast<long>(rt::kLongestShownLine)) +
-                        " caracteres y la lista muestra solo los primeros");
+    lines(r_.emptyFirstTextLines, "la primera línea del texto de una entrada está vacía: se "
+                                  "muestra como una línea en blanco");
+    lines(r_.longLines, "la línea tiene más de " + n(static_cast<long>(rt::kLongestShownLine)) +
+                            " caracteres y la lista muestra solo los primeros");
+  }
+
+  // Each of the first lines of a kind, then how many more there are.
+  void lines(const Review::LinesOfAKind& kind, const std::string& message) {
+    for (const long line : kind.first) warning(line, message);
+    const long more = kind.count - static_cast<long>(kind.first.size());
+    if (more > 0)
+      warning(kind.first.back(), "y " + n(more) + (more == 1 ? " línea más" : " líneas más") +
+                                     " como la anterior, que no se nombran");
   }
 
   bool drawable(long k) const {

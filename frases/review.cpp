@@ -126,7 +126,7 @@ class Reading {
           if (e.number > 0) {
             ++r_.entriesFound;
             if (line.empty() && e.number <= kMostDrawable)
-              r_.emptyFirstTextLines.push_back(r_.lines);
+              r_.emptyFirstTextLines.add(r_.lines);
           }
         }
         if (!shownHere) {
@@ -151,7 +151,7 @@ class Reading {
 
   void noteLength(const rt::Line& line) {
     if (longerThan(line.bytes(), lineEncoding_, rt::kLongestShownLine))
-      r_.longLines.push_back(r_.lines);
+      r_.longLines.add(r_.lines);
   }
 
   void keep(const OpenEntry& e) {
@@ -172,6 +172,11 @@ class Reading {
 };
 
 }  // namespace
+
+void Review::LinesOfAKind::add(long line) {
+  if (first.size() < kFirstLinesKept) first.push_back(line);
+  ++count;
+}
 
 rt::Integer Review::lowestDraw() const {
   // r runs from 0 to just below 1; the product grows or shrinks with it.

@@ -27,6 +27,8 @@ struct EntryRecord {
   Outcome outcome = Outcome::PastEnd;
 };
 
+inline constexpr std::size_t kFirstLinesKept = 20;
+
 // The most entries that a declared count can reach.
 inline constexpr long kMostDrawable = 32767;
 
@@ -54,8 +56,15 @@ struct Review {
 
   long utf8Lines = 0, cp1252Lines = 0;  // lines with bytes beyond ASCII, by encoding
   long firstUtf8Line = 0, firstCp1252Line = 0;
-  std::vector<long> emptyFirstTextLines;
-  std::vector<long> longLines;  // shown lines that the list cuts
+  // Lines of a kind that may come by the thousand: the first kFirstLinesKept of them, and
+  // how many there are.
+  struct LinesOfAKind {
+    std::vector<long> first;
+    long count = 0;
+    void add(long line);
+  };
+  LinesOfAKind emptyFirstTextLines;
+  LinesOfAKind longLines;  // shown lines that the list cuts
 
   // The entry numbers that a draw can give, from the entry-number rule.
   rt::Integer lowestDraw() const;

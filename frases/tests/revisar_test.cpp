@@ -89,6 +89,21 @@ TEST(RevisarLarge, CounterOverflowAtItsLine) {
       << run.out.substr(0, 2000);
 }
 
+// Lines of one kind by the thousand: the first twenty named, then how many more.
+TEST(RevisarLarge, NamesTheFirstTwentyOfAKind) {
+  ScratchFolder folder;
+  std::string file = "$\n22\n";
+  for (int i = 0; i < 22; ++i) file += "*\nx\n\ntexto\n";  // each first text line empty
+  file += "*\n";
+  writeBytes(folder / "f.txt", file);
+  const ProgramRun run = runFrases({"revisar", (folder / "f.txt").string()});
+  EXPECT_EQ(run.status, 0);
+  std::size_t named = 0;
+  for (std::size_t at = 0; (at = run.out.find("está vacía", at)) != std::string::npos; ++at) ++named;
+  EXPECT_EQ(named, 20u);
+  EXPECT_NE(run.out.find(":81: aviso: y 2 líneas más como la anterior"), std::string::npos) << run.out;
+}
+
 // A path that cannot be read: status 2, and which report the window gives for it.
 TEST(RevisarUnreadable, SaysWhatTheWindowShows) {
   ScratchFolder folder;
