@@ -12,12 +12,14 @@ namespace {
 
 std::string n(long value) { return std::to_string(value); }
 
-// The new file, read back by the same rules before it takes the old one's place.
-void checkRecounted(const std::string& newFile, const Review& old, const RecountPlan& plan) {
-  const Review r = reviewFile(newFile);
+// The new file, read back by the same rules before it takes the old one's place; what it
+// finds is what the file holds afterwards.
+Review checkRecounted(const std::string& newFile, long oldLines, const RecountPlan& plan) {
+  Review r = reviewFile(newFile);
   if (r.readError || r.declaredError || r.declared != plan.target ||
-      r.entriesFound != plan.target || r.lastLacksEndLine || r.lines != old.lines + plan.addedLines)
+      r.entriesFound != plan.target || r.lastLacksEndLine || r.lines != oldLines + plan.addedLines)
     throw WriteError("el archivo nuevo no quedó como debía; no se cambió nada", false);
+  return r;
 }
 
 }  // namespace
@@ -78,7 +80,7 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
   } catch (const WriteError&) {
   } catch (const rt::RuntimeError&) {
   }
-  const Review review = reviewFile(file.programPath);
+  Review review = reviewFile(file.programPath);
   if (review.readError) return {kCannot, "", readFailureText(file.shownPath, review.readError)};
   ByteLayout layout;
   try {
@@ -87,6 +89,7 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
     return {kCannot, "", readFailureText(file.shownPath, e.number())};
   }
   const RecountPlan plan = planRecount(review, layout);
+  const long oldLines = review.lines;
   const std::string prefix = file.shownPath + ": ";
   if (!plan.refusal.empty()) return {kProblems, "", prefix + "no se cambia nada: " + plan.refusal + "\n"};
 
@@ -100,10 +103,11 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
     } else {
       try {
         if (stampOf(host) != stamp) throw WriteError(file.shownPath + " cambió mientras se leía", true);
+        review.entries = {};  // the old file's entries are done with: the new file's replace them
         replaceFile(
             host, stamp,
             [&](const Sink& sink) { writePatched(file.programPath, plan.edits, sink); },
-            [&](const std::string& newFile) { checkRecounted(newFile, review, plan); });
+            [&](const std::string& newFile) { review = checkRecounted(newFile, oldLines, plan); });
       } catch (const WriteError& e) {
         return {e.refused() ? kProblems : kCannot, "",
                 prefix + "no se cambió nada: " + e.what() + "\n"};
@@ -115,8 +119,7 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
   }
   // What recontar cannot mend, such as entries too tall for the window.
   if (!dryRun) {
-    const Review after = plan.edits.empty() ? review : reviewFile(file.programPath);
-    if (hasErrors(findingsOf(after))) {
+    if (hasErrors(findingsOf(review))) {
       result.out += prefix + "quedan errores que recontar no arregla: vea \"vavize-frases revisar\"\n";
       result.status = kProblems;
     }
