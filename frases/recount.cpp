@@ -103,7 +103,8 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
     } else {
       try {
         if (stampOf(host) != stamp) throw WriteError(file.shownPath + " cambió mientras se leía", true);
-        review.entries = {};  // the old file's entries are done with: the new file's replace them
+        // The old file's entries are done with: the new file's take their place.
+        std::deque<EntryRecord>().swap(review.entries);
         replaceFile(
             host, stamp,
             [&](const Sink& sink) { writePatched(file.programPath, plan.edits, sink); },

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ struct Review {
   long entriesFound = 0;    // the entries that have their text: the picker can show them
                             // once each has its end line
   bool lastLacksEndLine = false;  // the last of them ends with the file
-  std::vector<EntryRecord> entries;  // entries 1, 2, ... up to kMostDrawable
+  // Entries 1, 2, ... up to kMostDrawable; in blocks, so that growing never holds two copies.
+  std::deque<EntryRecord> entries;
   EntryRecord entryZero;             // what an entry number below 1 shows
 
   std::int32_t counterError = 0;  // "&Contar": 62 nothing to count, 6 too many
