@@ -95,7 +95,7 @@ CommandResult addEntry(const PhraseFileArgument& file, const std::string& input)
     replaceFile(
         host, stamp, [&](const Sink& sink) { writePatched(file.programPath, edits, sink); },
         [&](const std::string& newFile) {
-          const Review r = reviewFile(newFile);
+          const Review r = reviewFile(newFile, ReviewDepth::Rules);
           if (r.readError || r.declared != found + 1 || r.entriesFound != found + 1 ||
               hasErrors(findingsOf(r)) ||
               r.entries[static_cast<std::size_t>(found)].textLines != static_cast<long>(lines.size()))

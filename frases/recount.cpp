@@ -15,7 +15,7 @@ std::string n(long value) { return std::to_string(value); }
 // The new file, read back by the same rules before it takes the old one's place; what it
 // finds is what the file holds afterwards.
 Review checkRecounted(const std::string& newFile, long oldLines, const RecountPlan& plan) {
-  Review r = reviewFile(newFile);
+  Review r = reviewFile(newFile, ReviewDepth::Rules);
   if (r.readError || r.declaredError || r.declared != plan.target ||
       r.entriesFound != plan.target || r.lastLacksEndLine || r.lines != oldLines + plan.addedLines)
     throw WriteError("el archivo nuevo no quedó como debía; no se cambió nada", false);
@@ -80,7 +80,8 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
   } catch (const WriteError&) {
   } catch (const rt::RuntimeError&) {
   }
-  Review review = reviewFile(file.programPath);
+  // The count and the entries are all that recontar changes or looks at.
+  Review review = reviewFile(file.programPath, ReviewDepth::Rules);
   if (review.readError) return {kCannot, "", readFailureText(file.shownPath, review.readError)};
   ByteLayout layout;
   try {

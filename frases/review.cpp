@@ -23,7 +23,7 @@ struct OpenEntry {
 
 class Reading {
  public:
-  explicit Reading(Review& review) : r_(review) {}
+  Reading(Review& review, ReviewDepth depth) : r_(review), everything_(depth == ReviewDepth::Everything) {}
 
   void header(const rt::Line& line) { noteEncoding(line); }
 
@@ -92,6 +92,7 @@ class Reading {
   }
 
   void noteEncoding(const rt::Line& line) {
+    if (!everything_) return;
     lineEncoding_ = encodingOf(line.bytes());
     switch (lineEncoding_) {
       case LineEncoding::Ascii:
@@ -129,7 +130,7 @@ class Reading {
               r_.emptyFirstTextLines.add(r_.lines);
           }
         }
-        if (!shownHere) {
+        if (!shownHere && everything_) {
           shownHere = true;
           noteLength(line);
         }
@@ -166,6 +167,7 @@ class Reading {
   }
 
   Review& r_;
+  const bool everything_;
   LineEncoding lineEncoding_ = LineEncoding::Ascii;  // of the line being read
   std::vector<OpenEntry> open_;
   phrases::EntryTally tally_;
@@ -200,9 +202,9 @@ Outcome Review::outcomeOf(long n) const {
   return e ? e->outcome : Outcome::PastEnd;
 }
 
-Review reviewFile(rt::TextView programPath) {
+Review reviewFile(rt::TextView programPath, ReviewDepth depth) {
   Review review;
-  Reading reading(review);
+  Reading reading(review, depth);
   const rt::Integer file = rt::freeFile();
   try {
     rt::openForInput(programPath, file);

@@ -75,6 +75,10 @@ struct Review {
   Outcome outcomeOf(long n) const;
 };
 
-Review reviewFile(rt::TextView programPath);
+// What a reading looks at: the rules alone (the count, the entries, "&Contar"), or also how
+// each line is encoded and which lines the list cuts.
+enum class ReviewDepth { Rules, Everything };
+
+Review reviewFile(rt::TextView programPath, ReviewDepth depth = ReviewDepth::Everything);
 
 }  // namespace frases
