@@ -126,6 +126,30 @@ TEST(RevisarUnreadable, SaysWhatTheWindowShows) {
   }
 }
 
+// mostrar: a saying on standard output, or the window's report on standard error.
+TEST(Mostrar, PrintsASayingOrTheWindowsReport) {
+  const ProgramRun shown = runFrases({"mostrar", fixture("declared-too-few.txt").string()});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out, "Quien mira el cielo no ve el charco.\n");
+  struct Case {
+    std::string path;
+    const char* report;
+  };
+  const Case cases[] = {
+      {fixture("no-start-line.txt").string(),
+       "Se llegó al fin de Archivo antes de tiempo... probablemante haya que recontar\n"},
+      {fixture("count-out-of-range.txt").string(), "Error Desconocido\n"},
+      {fixture("entry-of-94-lines.txt").string() + ".falta",
+       "No se pudo encontrar el archivo \"d:\\vavize\\vavize.txt\"\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runFrases({"mostrar", c.path});
+    EXPECT_EQ(run.status, 1) << c.path;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.report);
+  }
+}
+
 TEST(Usage, WrongUseIsStatusTwo) {
   EXPECT_EQ(runFrases({}).status, 2);
   EXPECT_EQ(runFrases({"desconocida"}).status, 2);

@@ -59,5 +59,23 @@ TEST(SafeWritePosix, ReadOnlyFolderWritesNothing) {
   EXPECT_EQ(folder.names(), "f.txt");
 }
 
+TEST(RevisarPosix, NoPermissionIsStatusTwo) {
+  std::vector<std::string> as;
+  if (::geteuid() == 0) {
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "root, and no setpriv to drop it";
+    as = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  ScratchFolder folder;
+  writeBytes(folder / "f.txt", kBroken);
+  fs::permissions(folder / "f.txt", fs::perms::none);
+  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_read |
+                                     fs::perms::others_exec);
+  const ProgramRun run = runFrases({"revisar", (folder / "f.txt").string()}, "", as);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("no hay permiso para leerlo; la ventana muestra \"Error Desconocido\""),
+            std::string::npos)
+      << run.err;
+}
+
 }  // namespace
 }  // namespace frases::testing
