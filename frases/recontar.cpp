@@ -1,16 +1,5 @@
-#include <optional>
-
-#include "byte_layout.h"
 #include "commands.h"
-#include "console.h"
-#include "count_line.h"
-#include "errors.h"
-#include "findings.h"
-#include "host_path.h"
-#include "patch.h"
 #include "recount.h"
-#include "review.h"
-#include "safe_write.h"
 
 namespace frases {
 
@@ -26,8 +15,7 @@ int recontar(const Arguments& args) {
       rest.push_back(a);
   }
   if (rest.size() > 1) return usageError("recontar toma un solo ARCHIVO");
-  const PhraseFileArgument file = phraseFileArgument(rest, 0);
-  return recount(file, dryRun);
+  return recount(phraseFileArgument(rest, 0), dryRun);
 }
 
 }  // namespace frases

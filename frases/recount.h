@@ -27,7 +27,4 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun);
 
 int recount(const PhraseFileArgument& file, bool dryRun);
 
-// agregar: the saying in `input` added as the file's last entry.
-CommandResult addEntry(const PhraseFileArgument& file, const std::string& input);
-
 }  // namespace frases
