@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 #include <unistd.h>
 
 #include "fixture_files.h"
@@ -15,6 +17,17 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBroken = "$\n5\n*\n1\nuno\n*\n2\ndos\n";
+
+// Root reads and writes whatever the permissions say: as root, the program runs as nobody,
+// where nobody may run it at all (a build under a private home folder is out of reach).
+std::optional<std::vector<std::string>> asAnOrdinaryUser() {
+  if (::geteuid() != 0) return std::vector<std::string>{};
+  if (!fs::exists("/usr/bin/setpriv")) return std::nullopt;
+  std::vector<std::string> as = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                 "--clear-groups"};
+  if (runFrases({"--version"}, "", as).status != 0) return std::nullopt;
+  return as;
+}
 
 TEST(SafeWritePosix, KeepsPermissions) {
   ScratchFolder folder;
@@ -40,12 +53,9 @@ TEST(SafeWritePosix, ThroughASymbolicLinkReplacesWhatItPointsTo) {
 }
 
 TEST(SafeWritePosix, ReadOnlyFolderWritesNothing) {
-  // Root writes into any folder: as root, the program runs as nobody.
-  std::vector<std::string> as;
-  if (::geteuid() == 0) {
-    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "root, and no setpriv to drop it";
-    as = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  }
+  const auto user = asAnOrdinaryUser();
+  if (!user) GTEST_SKIP() << "running as root, and nobody cannot run the program";
+  const std::vector<std::string>& as = *user;
   ScratchFolder folder;
   writeBytes(folder / "f.txt", kBroken);
   fs::permissions(folder / "f.txt", fs::perms::all);
@@ -60,11 +70,9 @@ TEST(SafeWritePosix, ReadOnlyFolderWritesNothing) {
 }
 
 TEST(RevisarPosix, NoPermissionIsStatusTwo) {
-  std::vector<std::string> as;
-  if (::geteuid() == 0) {
-    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "root, and no setpriv to drop it";
-    as = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  }
+  const auto user = asAnOrdinaryUser();
+  if (!user) GTEST_SKIP() << "running as root, and nobody cannot run the program";
+  const std::vector<std::string>& as = *user;
   ScratchFolder folder;
   writeBytes(folder / "f.txt", kBroken);
   fs::permissions(folder / "f.txt", fs::perms::none);
