@@ -47,7 +47,6 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-
 #if defined(__SSE2__)
 // How far from `from` the bytes hold only ASCII and complete two-byte forms (the common
 // text of Latin letters with accents), sixteen at a time; it stops at the first block that
