@@ -52,5 +52,7 @@ void createFile(const std::string& hostPath, const Producer& produce);
 // The steps of a write, and a seam that tests use to fail one or to act between them.
 enum class WriteStep { Create, Write, Flush, Check, Backup, Replace };
 void setWriteStepHookForTesting(std::function<void(WriteStep)> hook);
+// POSIX: act as on a file system without hard links, where the backup is a copy.
+void setHardLinksForTesting(bool available);
 
 }  // namespace frases

@@ -76,6 +76,11 @@ class TemporaryFile {
     if (::close(fd) != 0) fail("no se puede cerrar " + path_);
   }
   void keep() { kept_ = true; }
+  // Takes the file opened anew under the same name.
+  void adopt(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
 
  private:
   std::string path_;
@@ -95,6 +100,51 @@ void writeAll(TemporaryFile& file, const Producer& produce) {
   produce([&](std::string_view bytes) { file.write(bytes); });
   atWriteStep(WriteStep::Flush);
   file.flushAndClose();
+}
+
+bool hardLinks = true;
+
+// Puts a second name for the file where the temporary file is; false where the file
+// system has none to give.
+bool linkInstead(const std::string& file, TemporaryFile& backup) {
+  if (!hardLinks) return false;
+  ::unlink(backup.path().c_str());
+  if (::link(file.c_str(), backup.path().c_str()) == 0) return true;
+  const int error = errno;
+  if (error != EPERM && error != EXDEV && error != ENOTSUP && error != EOPNOTSUPP &&
+      error != EMLINK && error != ENOSYS)
+    fail("no se puede guardar la copia " + file + ".bak", error);
+  // The temporary name is free again: take it anew for the copy.
+  const int fd = ::open(backup.path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) fail("no se puede guardar la copia " + file + ".bak");
+  backup.adopt(fd);
+  return false;
+}
+
+void copyInto(const std::string& file, TemporaryFile& backup) {
+  const int from = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) fail("no se puede leer " + file);
+  struct stat st {};
+  if (::fstat(from, &st) == 0) ::fchmod(backup.fd(), st.st_mode & 07777);
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(from);
+      fail("no se puede leer " + file, error);
+    }
+    if (got == 0) break;
+    try {
+      backup.write(std::string_view(buffer, static_cast<std::size_t>(got)));
+    } catch (...) {
+      ::close(from);
+      throw;
+    }
+  }
+  ::close(from);
+  backup.flushAndClose();
 }
 
 std::string realPath(const std::string& path) {
@@ -132,14 +182,12 @@ void replaceFile(const std::string& hostPath, const FileStamp& expected, const P
   if (stampOf(target) != expected)
     throw WriteError(hostPath + " cambió mientras se trabajaba en él", true);
 
-  // The old file stays as NAME.bak: a second name for it, put in place by a rename.
+  // The old file stays as NAME.bak: a second name for it, or where the file system has no
+  // second names (FAT, some network shares), a copy; either put in place by a rename.
   atWriteStep(WriteStep::Backup);
   {
     TemporaryFile backup(target + ".bak");
-    ::close(backup.fd());
-    ::unlink(backup.path().c_str());
-    if (::link(target.c_str(), backup.path().c_str()) != 0)
-      fail("no se puede guardar la copia " + target + ".bak");
+    if (!linkInstead(target, backup)) copyInto(target, backup);
     if (::rename(backup.path().c_str(), (target + ".bak").c_str()) != 0)
       fail("no se puede guardar la copia " + target + ".bak");
     backup.keep();
@@ -150,6 +198,8 @@ void replaceFile(const std::string& hostPath, const FileStamp& expected, const P
   file.keep();
   syncFolder(folder);
 }
+
+void setHardLinksForTesting(bool available) { hardLinks = available; }
 
 void createFile(const std::string& hostPath, const Producer& produce) {
   struct stat st {};

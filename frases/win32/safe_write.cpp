@@ -112,6 +112,9 @@ void replaceFile(const std::string& hostPath, const FileStamp& expected, const P
   file.keep();
 }
 
+// ReplaceFile keeps the backup by a rename: no second name is needed.
+void setHardLinksForTesting(bool) {}
+
 void createFile(const std::string& hostPath, const Producer& produce) {
   const std::wstring target = wideFrom(hostPath);
   if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)

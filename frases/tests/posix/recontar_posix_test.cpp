@@ -10,6 +10,7 @@
 #include "fixture_files.h"
 #include "recount.h"
 #include "run_program.h"
+#include "safe_write.h"
 
 namespace frases::testing {
 namespace {
@@ -67,6 +68,22 @@ TEST(SafeWritePosix, ReadOnlyFolderWritesNothing) {
   EXPECT_NE(run.err.find("no se puede crear un archivo en"), std::string::npos) << run.err;
   EXPECT_EQ(readBytes(folder / "f.txt"), kBroken);
   EXPECT_EQ(folder.names(), "f.txt");
+}
+
+// On a file system without hard links (FAT, some network shares) the backup is a copy.
+TEST(SafeWritePosix, BackupIsACopyWithoutHardLinks) {
+  ScratchFolder folder;
+  writeBytes(folder / "f.txt", kBroken);
+  fs::permissions(folder / "f.txt", fs::perms::owner_read | fs::perms::owner_write);
+  setHardLinksForTesting(false);
+  const CommandResult result = recountFile({(folder / "f.txt").string(), "f.txt"}, false);
+  setHardLinksForTesting(true);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readBytes(folder / "f.txt"), "$\n2\n*\n1\nuno\n*\n2\ndos\n*\n");
+  EXPECT_EQ(readBytes(folder / "f.txt.bak"), kBroken);
+  EXPECT_EQ(fs::status(folder / "f.txt.bak").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(folder.names(), "f.txt f.txt.bak");
 }
 
 TEST(RevisarPosix, NoPermissionIsStatusTwo) {
