@@ -1,8 +1,11 @@
+#include <future>
+
 #include "byte_layout.h"
 #include "commands.h"
 #include "console.h"
 #include "errors.h"
 #include "findings.h"
+#include "host_path.h"
 #include "review.h"
 
 namespace frases {
@@ -11,16 +14,25 @@ int revisar(const Arguments& args) {
   if (args.size() > 1 || (args.size() == 1 && args[0].starts_with('-')))
     return usageError("revisar toma un solo ARCHIVO");
   const PhraseFileArgument file = phraseFileArgument(args, 0);
-  const Review review = reviewFile(file.programPath);
-  if (review.readError) {
-    writeErr(readFailureText(file.shownPath, review.readError));
-    return kCannot;
-  }
-  ByteLayout layout;
+  // The line ends are counted from the bytes on a second thread while the rules are read;
+  // the path is worked out here, once, as finding the home folder is not for two threads.
+  std::string host = file.programPath;
   try {
-    layout = scanBytes(file.programPath, {});
+    host = rt::hostPath(file.programPath);
+  } catch (const rt::RuntimeError&) {
+  }
+  std::future<ByteLayout> scanned =
+      std::async(std::launch::async, [host] { return scanBytes(host, {}); });
+  const Review review = reviewFile(file.programPath);
+  ByteLayout layout;
+  std::int32_t scanError = 0;
+  try {
+    layout = scanned.get();
   } catch (const rt::RuntimeError& e) {
-    writeErr(readFailureText(file.shownPath, e.number()));
+    scanError = e.number();
+  }
+  if (review.readError || scanError) {
+    writeErr(readFailureText(file.shownPath, review.readError ? review.readError : scanError));
     return kCannot;
   }
   const std::vector<Finding> findings = findingsOf(review);

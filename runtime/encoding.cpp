@@ -56,8 +56,9 @@ std::size_t plainRun(const unsigned char* p, std::size_t from, std::size_t n) {
   std::size_t i = from;
   for (; i + 16 <= n; i += 16) {
     const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Every block goes through the same steps: a test for ASCII alone would be mispredicted
+    // on text where letters with accents come every few words.
     const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(raw));
-    if (high == 0) continue;
     // As signed bytes after flipping the top bit: C2..DF is 0x42..0x5F, 80..BF is 0..0x3F.
     const __m128i x = _mm_xor_si128(raw, flip);
     const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x41)),
