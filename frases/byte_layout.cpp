@@ -124,7 +124,8 @@ ByteLayout scanBytes(rt::TextView programPath, std::initializer_list<long> wante
   ByteLayout layout;
   Scanner scanner(layout, wantedLines);
   rt::OsFile file = rt::OsFile::open(programPath);
-  constexpr std::size_t kBlock = 1 << 20;
+  // As large as the line input's own buffer: revisar holds both at once.
+  constexpr std::size_t kBlock = 256 << 10;
   const auto buffer = std::make_unique<char[]>(kBlock);
   std::size_t got = file.read(buffer.get(), kBlock);
   std::size_t skip = 0;
