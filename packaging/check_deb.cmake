@@ -44,7 +44,7 @@ endif()
 if(contents MATCHES " \\./etc/xdg/autostart/")
   string(APPEND problems "\n  the package puts an entry into /etc/xdg/autostart")
 endif()
-foreach(path ./usr/bin/vavize ./usr/bin/vavize16 ./usr/bin/vavize-start)
+foreach(path ./usr/bin/vavize ./usr/bin/vavize16 ./usr/bin/vavize-start ./usr/bin/vavize-frases)
   if(NOT contents MATCHES "\n-rwxr-xr-x [^\n]* ${path}\n")
     string(APPEND problems "\n  file list lacks the program ${path}")
   endif()
@@ -55,7 +55,10 @@ foreach(path
     ./usr/share/applications/vavize.desktop
     ./usr/share/metainfo/${APP_ID}.metainfo.xml
     ./usr/share/vavize/vavize.txt
-    ./usr/share/vavize/autostart/vavize.desktop)
+    ./usr/share/vavize/autostart/vavize.desktop
+    ./usr/share/man/man1/vavize.1.gz
+    ./usr/share/man/man1/vavize-frases.1.gz
+    ./usr/share/bash-completion/completions/vavize-frases)
   string(REPLACE "." "\\." pattern "${path}")
   if(NOT contents MATCHES "\n-rw-r--r-- [^\n]* ${pattern}\n")
     string(APPEND problems "\n  file list lacks ${path}")

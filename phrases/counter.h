@@ -4,14 +4,10 @@
 
 #include <functional>
 
-#include "integer.h"
-#include "text.h"
+#include "report_texts.h"
 
 namespace phrases {
 
 void countEntries(const std::function<void()>& stopClock);
-
-// "Cantidad de Vavize. Según "d:\vavize\vavize.txt" : <declared> Contadas: <counted>"
-rt::Text countReportText(rt::Integer declared, rt::Integer counted);
 
 }  // namespace phrases

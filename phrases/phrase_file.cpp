@@ -5,10 +5,14 @@
 
 namespace phrases {
 
+rt::Integer declaredCount(const rt::Line& countLine) {
+  return rt::roundToInteger(rt::numericPrefix(countLine.bytes()));
+}
+
 rt::Integer readToCountLine(rt::Integer fileNumber) {
-  while (!rt::lineInput(fileNumber).firstCharacterIs(kStartMark)) {
+  while (!isStartLine(rt::lineInput(fileNumber))) {
   }
-  return rt::roundToInteger(rt::numericPrefix(rt::lineInput(fileNumber).bytes()));
+  return declaredCount(rt::lineInput(fileNumber));
 }
 
 }  // namespace phrases

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "entry_lines.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "integer.h"
@@ -19,12 +20,5 @@ struct PickerTargets {
 };
 
 void pickPhrase(const PickerTargets& targets);
-
-// n = floor(D * r) + 1, in single precision.
-rt::Integer entryNumber(rt::Integer declaredCount, float r);
-
-// Twips a line of the list, and what the window adds to the list's height.
-inline constexpr rt::Integer kLineHeight = 340;
-inline constexpr rt::Integer kWindowExtra = 1100;
 
 }  // namespace phrases

@@ -1,7 +1,5 @@
 #include "reports.h"
 
-#include "errors.h"
-#include "phrase_file.h"
 #include "program.h"
 
 namespace phrases {
@@ -14,26 +12,8 @@ namespace {
 
 }  // namespace
 
-rt::Text notFoundText() {
-  return rt::Text(VZ_T("No se pudo encontrar el archivo ")) + rt::Char('"') +
-         rt::Text(kPhraseFilePath) + rt::Char('"');
-}
+void reportPickerError(std::int32_t errorNumber) { report(pickerReportText(errorNumber)); }
 
-rt::Text prematureEndText() {
-  return VZ_T("Se llegó al fin de Archivo antes de tiempo... probablemante haya que recontar");
-}
-
-rt::Text unknownErrorText() { return VZ_T("Error Desconocido"); }
-
-void reportPickerError(std::int32_t errorNumber) {
-  if (errorNumber == rt::err::kFileNotFound) report(notFoundText());
-  if (errorNumber == rt::err::kInputPastEnd) report(prematureEndText());
-  report(unknownErrorText());
-}
-
-void reportCounterError(std::int32_t errorNumber) {
-  if (errorNumber == rt::err::kFileNotFound) report(notFoundText());
-  report(unknownErrorText());
-}
+void reportCounterError(std::int32_t errorNumber) { report(counterReportText(errorNumber)); }
 
 }  // namespace phrases

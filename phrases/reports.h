@@ -4,13 +4,9 @@
 
 #include <cstdint>
 
-#include "text.h"
+#include "report_texts.h"
 
 namespace phrases {
-
-rt::Text notFoundText();
-rt::Text prematureEndText();
-rt::Text unknownErrorText();
 
 // The exit status after a report: the program did not do what it was asked.
 inline constexpr int kReportedFailureStatus = 1;

@@ -2,6 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rt::encoding {
 namespace {
@@ -42,14 +47,55 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+#if defined(__SSE2__)
+// How far from `from` the bytes hold only ASCII and complete two-byte forms (the common
+// text of Latin letters with accents), sixteen at a time; it stops at the first block that
+// holds anything else, or a two-byte form across its end.
+std::size_t plainRun(const unsigned char* p, std::size_t from, std::size_t n) {
+  const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+  std::size_t i = from;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Every block goes through the same steps: a test for ASCII alone would be mispredicted
+    // on text where letters with accents come every few words.
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(raw));
+    // As signed bytes after flipping the top bit: C2..DF is 0x42..0x5F, 80..BF is 0..0x3F.
+    const __m128i x = _mm_xor_si128(raw, flip);
+    const __m128i lead = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x41)),
+                                       _mm_cmplt_epi8(x, _mm_set1_epi8(0x60)));
+    const __m128i cont = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(-1)),
+                                       _mm_cmplt_epi8(x, _mm_set1_epi8(0x40)));
+    const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(lead));
+    const unsigned conts = static_cast<unsigned>(_mm_movemask_epi8(cont));
+    // Every high byte a lead or a continuation, each lead followed by a continuation and
+    // each continuation after a lead, none across the block's end.
+    if ((high & ~(leads | conts)) != 0 || ((leads << 1) & 0xFFFF) != conts || (leads & 0x8000))
+      break;
+  }
+  return i;
+}
+#endif
+
 }  // namespace
 
 bool isValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
   char32_t cp;
-  for (std::size_t i = 0; i < bytes.size();) {
-    // Runs of ASCII are the common case; skip them without decoding.
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      ++i;
+  for (std::size_t i = 0; i < n;) {
+#if defined(__SSE2__)
+    i = plainRun(p, i, n);
+#endif
+    // Runs of ASCII are the common case: skip them eight bytes at a time.
+    for (std::uint64_t word; i + 8 <= n; i += 8) {
+      std::memcpy(&word, p + i, 8);
+      if (word & 0x8080808080808080ull) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    if (i == n) break;
+    // A letter with an accent: a two-byte form, which is valid whenever it is complete.
+    if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      i += 2;
       continue;
     }
     const std::size_t len = decodeOne(bytes, i, cp);

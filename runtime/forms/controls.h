@@ -50,7 +50,7 @@ class PushButton : public Control {
 class ListBox : public Control {
  public:
   // How much of an item the window shows; the list holds every item whole.
-  static constexpr std::size_t kLongestShownItem = 10000;
+  static constexpr std::size_t kLongestShownItem = kLongestShownLine;
 
   using Control::Control;
   const std::vector<Text>& items() const { return items_; }

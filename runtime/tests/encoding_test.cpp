@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <string>
+
 #include "text.h"
 
 namespace {
@@ -44,6 +48,43 @@ TEST(Encoding, TheNarrowBuildKeepsTheFilesBytes) {
   }
 }
 
+
+// The UTF-8 check takes ASCII and two-byte letters in blocks: every kind of sequence, valid
+// or not, at every place around the blocks' edges, gives what a plain reading gives.
+bool plainlyValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t len = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
+                    : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    char32_t cp = len == 1 ? b : b & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
+}
+
+TEST(Encoding, Utf8CheckAgreesWithAPlainReadingAcrossBlocks) {
+  const std::string_view pieces[] = {
+      "\xC3\xA9", "\xE2\x80\xA6", "\xF0\x9D\x84\x9E", "\xC3", "\xA9", "\xC0\xAF",
+      "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF", "\xC2\x80", "\xDF\xBF"};
+  std::uint32_t state = 12345;
+  const auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 16; };
+  for (int round = 0; round < 20000; ++round) {
+    std::string s(next() % 40, 'a');
+    for (int k = next() % 4; k >= 0; --k) {
+      s += pieces[next() % std::size(pieces)];
+      s.append(next() % 20, 'b');
+    }
+    ASSERT_EQ(rt::encoding::isValidUtf8(s), plainlyValidUtf8(s)) << testing::PrintToString(s);
+  }
+}
 }  // namespace
 
 namespace {

@@ -1,0 +1,18 @@
+// How a line of the phrase file is encoded, as the window reads it: UTF-8 where its bytes
+// are valid UTF-8, Windows-1252 otherwise; a line of ASCII alone is both.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace frases {
+
+enum class LineEncoding { Ascii, Utf8, Windows1252 };
+
+LineEncoding encodingOf(std::string_view bytes);
+
+// Whether the window's list holds more than `most` characters (UTF-16 units) for a line so
+// encoded; only as much of the line is looked at as it takes to tell.
+bool longerThan(std::string_view bytes, LineEncoding encoding, std::size_t most);
+
+}  // namespace frases

@@ -1,0 +1,139 @@
+#include "recount.h"
+
+#include "console.h"
+#include "count_line.h"
+#include "errors.h"
+#include "findings.h"
+#include "host_path.h"
+#include "safe_write.h"
+
+namespace frases {
+namespace {
+
+std::string n(long value) { return std::to_string(value); }
+
+// The new file, read back by the same rules before it takes the old one's place; what it
+// finds is what the file holds afterwards.
+Review checkRecounted(const std::string& newFile, long oldLines, const RecountPlan& plan) {
+  Review r = reviewFile(newFile, ReviewDepth::Rules);
+  if (r.readError || r.declaredError || r.declared != plan.target ||
+      r.entriesFound != plan.target || r.lastLacksEndLine || r.lines != oldLines + plan.addedLines)
+    throw WriteError("el archivo nuevo no quedó como debía; no se cambió nada", false);
+  return r;
+}
+
+}  // namespace
+
+RecountPlan planRecount(const Review& r, const ByteLayout& layout) {
+  RecountPlan plan;
+  if (!r.countLine) {
+    plan.refusal = "no hay línea de la cantidad que cambiar (la línea que sigue a la primera "
+                   "que empieza con \"$\")";
+    return plan;
+  }
+  if (r.entriesFound == 0) {
+    // Any count would fail: 0 and below draw entry 1, or what follows the count line.
+    plan.refusal = "el archivo no tiene ninguna entrada que contar";
+    return plan;
+  }
+  if (r.entriesFound > kMostDrawable) {
+    plan.refusal = "el archivo tiene " + n(r.entriesFound) + " entradas, más de las 32767 que "
+                   "puede declarar";
+    return plan;
+  }
+  if (layout.lines != r.lines) {
+    plan.refusal = "el archivo cambió mientras se leía";
+    return plan;
+  }
+  plan.target = static_cast<rt::Integer>(r.entriesFound);
+  if (r.declaredError || r.declared != plan.target) {
+    const ByteLayout::Head& head = layout.heads.at(r.countLine);
+    const NumberSpan number = numberAtStart(head.bytes);
+    const std::optional<std::string> changed = withCount(head.bytes, plan.target);
+    if (!changed || (!head.whole && number.at + number.length >= head.bytes.size())) {
+      plan.refusal = "no se puede cambiar el número de la línea " + n(r.countLine);
+      return plan;
+    }
+    plan.edits.push_back({head.offset, head.bytes.size(), *changed});
+    const std::string old = number.length ? head.bytes.substr(number.at, number.length)
+                                          : std::string("(ninguna)");
+    plan.changes.push_back("línea " + n(r.countLine) + ": la cantidad declarada pasa de " + old +
+                           " a " + n(plan.target));
+  }
+  if (r.lastLacksEndLine) {
+    const std::string end(lineEndBytes(layout.usual()));
+    plan.edits.push_back({layout.size, 0, (layout.endsWithLineEnd ? "" : end) + "*" + end});
+    plan.addedLines = 1;
+    plan.changes.push_back("línea " + n(r.lines + 1) + ": se agrega la línea final \"*\" después "
+                           "de la última entrada");
+  }
+  return plan;
+}
+
+CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
+  CommandResult result{kDone, "", ""};
+  std::string host;
+  FileStamp stamp;
+  try {
+    host = rt::hostPath(file.programPath);
+    stamp = stampOf(host);
+  } catch (const WriteError&) {
+  } catch (const rt::RuntimeError&) {
+  }
+  // The count and the entries are all that recontar changes or looks at.
+  Review review = reviewFile(file.programPath, ReviewDepth::Rules);
+  if (review.readError) return {kCannot, "", readFailureText(file.shownPath, review.readError)};
+  ByteLayout layout;
+  try {
+    layout = scanBytes(file.programPath, {review.countLine});
+  } catch (const rt::RuntimeError& e) {
+    return {kCannot, "", readFailureText(file.shownPath, e.number())};
+  }
+  const RecountPlan plan = planRecount(review, layout);
+  const long oldLines = review.lines;
+  const std::string prefix = file.shownPath + ": ";
+  if (!plan.refusal.empty()) return {kProblems, "", prefix + "no se cambia nada: " + plan.refusal + "\n"};
+
+  if (plan.edits.empty()) {
+    result.out = prefix + "la cantidad declarada ya es " + n(plan.target) + "; nada que cambiar\n";
+  } else {
+    for (const std::string& change : plan.changes)
+      result.out += prefix + (dryRun ? "cambiaría " : "") + change + "\n";
+    if (dryRun) {
+      result.out += prefix + "no se escribió nada (--probar)\n";
+    } else {
+      try {
+        if (stampOf(host) != stamp) throw WriteError(file.shownPath + " cambió mientras se leía", true);
+        // The old file's entries are done with: the new file's take their place.
+        std::deque<EntryRecord>().swap(review.entries);
+        replaceFile(
+            host, stamp,
+            [&](const Sink& sink) { writePatched(file.programPath, plan.edits, sink); },
+            [&](const std::string& newFile) { review = checkRecounted(newFile, oldLines, plan); });
+      } catch (const WriteError& e) {
+        return {e.refused() ? kProblems : kCannot, "",
+                prefix + "no se cambió nada: " + e.what() + "\n"};
+      } catch (const rt::RuntimeError& e) {
+        return {kCannot, "", readFailureText(file.shownPath, e.number())};
+      }
+      result.out += prefix + "el original queda como " + file.shownPath + ".bak\n";
+    }
+  }
+  // What recontar cannot mend, such as entries too tall for the window.
+  if (!dryRun) {
+    if (hasErrors(findingsOf(review))) {
+      result.out += prefix + "quedan errores que recontar no arregla: vea \"vavize-frases revisar\"\n";
+      result.status = kProblems;
+    }
+  }
+  return result;
+}
+
+int recount(const PhraseFileArgument& file, bool dryRun) {
+  const CommandResult result = recountFile(file, dryRun);
+  writeOut(result.out);
+  writeErr(result.err);
+  return result.status;
+}
+
+}  // namespace frases

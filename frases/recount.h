@@ -1,0 +1,30 @@
+// recontar: the declared count made equal to the entries that the picker can show, and
+// the end line added where the last entry lacks it; nothing else in the file changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "byte_layout.h"
+#include "commands.h"
+#include "patch.h"
+#include "review.h"
+
+namespace frases {
+
+struct RecountPlan {
+  std::string refusal;  // why nothing can be written; empty when the plan stands
+  rt::Integer target = 0;
+  std::vector<Edit> edits;  // none: the file is right as it is
+  std::vector<std::string> changes;
+  long addedLines = 0;
+};
+
+RecountPlan planRecount(const Review& review, const ByteLayout& layout);
+
+// The whole command on one file, its texts returned rather than printed.
+CommandResult recountFile(const PhraseFileArgument& file, bool dryRun);
+
+int recount(const PhraseFileArgument& file, bool dryRun);
+
+}  // namespace frases

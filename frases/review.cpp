@@ -1,0 +1,252 @@
+#include "review.h"
+
+#include <algorithm>
+
+#include "entry_lines.h"
+#include "entry_tally.h"
+#include "errors.h"
+#include "file_input.h"
+#include "line_encoding.h"
+#include "phrase_file.h"
+
+namespace frases {
+namespace {
+
+constexpr std::size_t kCountLinePrefix = 60;
+
+// An entry whose lines are still being read.
+struct OpenEntry {
+  long number;  // 0: what an entry number below 1 reads
+  EntryRecord record;
+  phrases::EntryLines lines;
+};
+
+class Reading {
+ public:
+  Reading(Review& review, ReviewDepth depth) : r_(review), everything_(depth == ReviewDepth::Everything) {}
+
+  void header(const rt::Line& line) { noteEncoding(line); }
+
+
+  void countLine(const rt::Line& line) {
+    noteEncoding(line);
+    r_.countLine = r_.lines;
+    const std::string_view bytes = line.bytes();
+    r_.countLinePrefix = std::string(bytes.substr(0, kCountLinePrefix));
+    r_.declaredIsNumber = startsWithNumber(bytes);
+    try {
+      r_.declared = phrases::declaredCount(line);
+    } catch (const rt::RuntimeError& e) {
+      r_.declaredError = e.number();
+    }
+    r_.entryZero.openingLine = r_.lines;
+    open_.push_back({0, r_.entryZero, {}});
+  }
+
+  // A line after the count line. The line is used up before the end-of-file test.
+  void body(const rt::Line& line) {
+    noteEncoding(line);
+    bool shownHere = false;
+    for (auto it = open_.begin(); it != open_.end();) {
+      if (feed(*it, line, shownHere)) {
+        it = open_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (phrases::isOpeningLine(line)) {
+      ++r_.openingLines;
+      EntryRecord record;
+      record.openingLine = r_.lines;
+      open_.push_back({r_.openingLines, record, {}});
+    }
+  }
+
+  void tally(bool opening, bool last) {
+    if (r_.counterError) return;
+    try {
+      tally_.take(opening, last);
+      if (last) r_.counted = tally_.counted();
+    } catch (const rt::RuntimeError& e) {
+      r_.counterError = e.number();
+      r_.counterErrorLine = r_.lines;
+    }
+  }
+
+  // The file has ended: the entries still open run past its end.
+  void end() {
+    for (OpenEntry& e : open_) {
+      if (e.record.firstTextLine) r_.lastLacksEndLine = e.number > 0;
+      keep(e);
+    }
+    open_.clear();
+  }
+
+ private:
+  static bool startsWithNumber(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
+    if (i < bytes.size() && (bytes[i] == '+' || bytes[i] == '-')) ++i;
+    if (i < bytes.size() && bytes[i] == '.') ++i;
+    return i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9';
+  }
+
+  void noteEncoding(const rt::Line& line) {
+    if (!everything_) return;
+    lineEncoding_ = encodingOf(line.bytes());
+    switch (lineEncoding_) {
+      case LineEncoding::Ascii:
+        break;
+      case LineEncoding::Utf8:
+        if (r_.utf8Lines++ == 0) r_.firstUtf8Line = r_.lines;
+        break;
+      case LineEncoding::Windows1252:
+        if (r_.cp1252Lines++ == 0) r_.firstCp1252Line = r_.lines;
+        break;
+    }
+  }
+
+  // True once the entry is done with.
+  bool feed(OpenEntry& e, const rt::Line& line, bool& shownHere) {
+    const bool first = e.lines.onFirstTextLine();
+    phrases::EntryStep step;
+    try {
+      step = e.lines.take(line);
+    } catch (const rt::RuntimeError&) {
+      e.record.textLines = e.lines.textLines() + 1L;
+      e.record.outcome = Outcome::Overflow;
+      keep(e);
+      return true;
+    }
+    switch (step) {
+      case phrases::EntryStep::Skipped:
+        return false;
+      case phrases::EntryStep::Text:
+        if (first) {
+          e.record.firstTextLine = r_.lines;
+          if (e.number > 0) {
+            ++r_.entriesFound;
+            if (line.empty() && e.number <= kMostDrawable)
+              r_.emptyFirstTextLines.add(r_.lines);
+          }
+        }
+        if (!shownHere && everything_) {
+          shownHere = true;
+          noteLength(line);
+        }
+        return false;
+      case phrases::EntryStep::End:
+        e.record.endLine = r_.lines;
+        e.record.textLines = e.lines.textLines();
+        e.record.outcome = Outcome::Shown;
+        try {
+          phrases::windowHeight(phrases::listHeight(e.lines.textLines()));
+        } catch (const rt::RuntimeError&) {
+          e.record.outcome = Outcome::Overflow;
+        }
+        keep(e);
+        return true;
+    }
+    return false;
+  }
+
+  void noteLength(const rt::Line& line) {
+    if (longerThan(line.bytes(), lineEncoding_, rt::kLongestShownLine))
+      r_.longLines.add(r_.lines);
+  }
+
+  void keep(const OpenEntry& e) {
+    if (e.number == 0) {
+      r_.entryZero = e.record;
+      return;
+    }
+    if (e.number > kMostDrawable) return;
+    if (r_.entries.size() < static_cast<std::size_t>(e.number))
+      r_.entries.resize(static_cast<std::size_t>(e.number));
+    r_.entries[static_cast<std::size_t>(e.number - 1)] = e.record;
+  }
+
+  Review& r_;
+  const bool everything_;
+  LineEncoding lineEncoding_ = LineEncoding::Ascii;  // of the line being read
+  std::vector<OpenEntry> open_;
+  phrases::EntryTally tally_;
+};
+
+}  // namespace
+
+void Review::LinesOfAKind::add(long line) {
+  if (first.size() < kFirstLinesKept) first.push_back(line);
+  ++count;
+}
+
+rt::Integer Review::lowestDraw() const {
+  // r runs from 0 to just below 1; the product grows or shrinks with it.
+  const float highestR = 1.0f - 1.0f / 16777216.0f;
+  return std::min(phrases::entryNumber(declared, 0.0f), phrases::entryNumber(declared, highestR));
+}
+
+rt::Integer Review::highestDraw() const {
+  const float highestR = 1.0f - 1.0f / 16777216.0f;
+  return std::max(phrases::entryNumber(declared, 0.0f), phrases::entryNumber(declared, highestR));
+}
+
+const EntryRecord* Review::entry(long n) const {
+  if (n < 1) return &entryZero;
+  if (static_cast<std::size_t>(n) > entries.size()) return nullptr;
+  return &entries[static_cast<std::size_t>(n - 1)];
+}
+
+Outcome Review::outcomeOf(long n) const {
+  const EntryRecord* e = entry(n);
+  return e ? e->outcome : Outcome::PastEnd;
+}
+
+Review reviewFile(rt::TextView programPath, ReviewDepth depth) {
+  Review review;
+  Reading reading(review, depth);
+  const rt::Integer file = rt::freeFile();
+  try {
+    rt::openForInput(programPath, file);
+  } catch (const rt::RuntimeError& e) {
+    review.readError = e.number();
+    return review;
+  }
+  try {
+    for (;;) {
+      if (rt::endOfFile(file)) {
+        rt::closeFile(file);
+        return review;
+      }
+      const rt::Line line = rt::lineInput(file);
+      ++review.lines;
+      reading.header(line);
+      if (phrases::isStartLine(line)) break;
+    }
+    review.startLine = review.lines;
+    if (rt::endOfFile(file)) {
+      rt::closeFile(file);
+      return review;
+    }
+    {
+      const rt::Line countLine = rt::lineInput(file);
+      ++review.lines;
+      reading.countLine(countLine);
+    }
+    if (rt::endOfFile(file)) review.counterError = rt::err::kInputPastEnd;
+    while (!rt::endOfFile(file)) {
+      const rt::Line line = rt::lineInput(file);
+      ++review.lines;
+      reading.body(line);
+      const bool opening = phrases::isOpeningLine(line);
+      reading.tally(opening, rt::endOfFile(file));
+    }
+    reading.end();
+  } catch (const rt::RuntimeError& e) {
+    review.readError = e.number();
+  }
+  rt::closeFile(file);
+  return review;
+}
+
+}  // namespace frases

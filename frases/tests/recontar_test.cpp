@@ -1,0 +1,184 @@
+// recontar: the bytes before and after, the window's counter afterwards, and the safe write
+// failing at each of its steps, through a read-only folder, a symbolic link, and a file
+// changed while it is worked on.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "counter.h"
+#include "fixture_files.h"
+#include "program.h"
+#include "recount.h"
+#include "run_program.h"
+#include "safe_write.h"
+#include "testing/test_support.h"
+
+namespace frases::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Bytes {
+  const char* what;
+  std::string before, after;
+};
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+const Bytes kBytes[] = {
+    {"UTF-8 LF", "Frases\n$\n5 refranes\n*\n1\nQuien mira el cielo\nno ve el charco.\n*\n2\nCada paso cuenta.\n*\n",
+     "Frases\n$\n2 refranes\n*\n1\nQuien mira el cielo\nno ve el charco.\n*\n2\nCada paso cuenta.\n*\n"},
+    {"Windows-1252 CR LF", "Colecci\xF3n\r\n$\r\n  1\r\n*\r\n1\r\nA\xF1o nuevo\r\n*\r\n2\r\nVida nueva.\r\n*\r\n",
+     "Colecci\xF3n\r\n$\r\n  2\r\n*\r\n1\r\nA\xF1o nuevo\r\n*\r\n2\r\nVida nueva.\r\n*\r\n"},
+    {"byte-order mark", kBom + "$\n-3.5e0\n*\n1\nuno\n*\n", kBom + "$\n1\n*\n1\nuno\n*\n"},
+    {"missing end line", "$\n2\n*\n1\nuno\n*\n2\ndos\n", "$\n2\n*\n1\nuno\n*\n2\ndos\n*\n"},
+    {"missing end line and line end, CR LF", "$\r\n9\r\n*\r\n1\r\nuno",
+     "$\r\n1\r\n*\r\n1\r\nuno\r\n*\r\n"},
+    {"no number on the count line", "$\ndoce\n*\n1\nuno\n*\n", "$\n1 doce\n*\n1\nuno\n*\n"},
+    {"count out of range", "$\n40000\n*\n1\nuno\n*\n", "$\n1\n*\n1\nuno\n*\n"},
+};
+
+void PrintTo(const Bytes& c, std::ostream* os) { *os << c.what; }
+
+class RecontarBytes : public ::testing::TestWithParam<Bytes> {};
+
+TEST_P(RecontarBytes, ChangesOnlyTheCountAndTheEndLine) {
+  const Bytes& c = GetParam();
+  ScratchFolder folder;
+  const fs::path file = folder / "vavize.txt";
+  writeBytes(file, c.before);
+
+  const ProgramRun dryRun = runFrases({"recontar", "--probar", file.string()});
+  EXPECT_EQ(dryRun.status, 0) << dryRun.out << dryRun.err;
+  EXPECT_EQ(readBytes(file), c.before);
+  EXPECT_EQ(folder.names(), "vavize.txt");
+
+  const ProgramRun run = runFrases({"recontar", file.string()});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(readBytes(file), c.after);
+  EXPECT_EQ(readBytes(folder / "vavize.txt.bak"), c.before);
+  EXPECT_EQ(folder.names(), "vavize.txt vavize.txt.bak");
+
+  const ProgramRun again = runFrases({"recontar", file.string()});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.out.find("nada que cambiar"), std::string::npos) << again.out;
+  EXPECT_EQ(readBytes(file), c.after);
+  EXPECT_EQ(runFrases({"revisar", file.string()}).status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RecontarBytes, ::testing::ValuesIn(kBytes),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char ch : std::string(info.param.what))
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
+
+class RecontarWindow : public rt::testing::RuntimeTest {};
+
+// After recontar, "&Contar" shows the two numbers equal, on every fixture it can mend.
+TEST_F(RecontarWindow, CounterAgreesAfterwards) {
+  for (const char* name : {"declared-too-many.txt", "no-end-line.txt", "declared-zero.txt",
+                           "declared-too-few.txt", "crlf-no-end-line-no-final-line-end.txt",
+                           "count-out-of-range.txt", "windows-1252-crlf.txt"}) {
+    rt::testing::writePhraseFile(readBytes(fixture(name)));
+    const ProgramRun run = runFrases({"recontar", rt::testing::phraseFilePath().string()});
+    EXPECT_EQ(run.status, 0) << name << run.out << run.err;
+    rt::testing::shownBoxes().clear();
+    phrases::countEntries([] {});
+    ASSERT_EQ(rt::testing::shownBoxes().size(), 1u);
+    const std::string box = rt::testing::utf8(rt::testing::shownBoxes().front().prompt);
+    const std::string numbers = box.substr(box.find("\" : ") + 4);
+    const std::string declared = numbers.substr(0, numbers.find(' '));
+    EXPECT_EQ(numbers, declared + " Contadas: " + declared) << name << ": " << box;
+  }
+}
+
+// With no ARCHIVO, the window's own file on drive D: is replaced, its backup beside it.
+TEST_F(RecontarWindow, ReplacesTheWindowsOwnFileOnDriveD) {
+  rt::testing::writePhraseFile("$\r\n3\r\n*\r\n1\r\nuno\r\n*\r\n");
+  const ProgramRun run = runFrases({"recontar"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(readBytes(rt::testing::phraseFilePath()), "$\r\n1\r\n*\r\n1\r\nuno\r\n*\r\n");
+  fs::path backup = rt::testing::phraseFilePath();
+  backup += ".bak";
+  EXPECT_EQ(readBytes(backup), "$\r\n3\r\n*\r\n1\r\nuno\r\n*\r\n");
+  const ProgramRun shown = runFrases({"mostrar"});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out, "uno\n");
+}
+
+// What recontar refuses: nothing written, and why.
+TEST(RecontarRefuses, NoCountLine) {
+  for (const char* name : {"no-start-line.txt", "start-line-last.txt"}) {
+    ScratchFolder folder;
+    writeBytes(folder / "f.txt", readBytes(fixture(name)));
+    const ProgramRun run = runFrases({"recontar", (folder / "f.txt").string()});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_NE(run.err.find("no hay línea de la cantidad que cambiar"), std::string::npos) << run.err;
+    EXPECT_EQ(readBytes(folder / "f.txt"), readBytes(fixture(name)));
+    EXPECT_EQ(folder.names(), "f.txt");
+  }
+}
+
+TEST(RecontarRefuses, EntriesTooTallRemainAnError) {
+  ScratchFolder folder;
+  writeBytes(folder / "f.txt", readBytes(fixture("entry-of-94-lines.txt")));
+  const ProgramRun run = runFrases({"recontar", (folder / "f.txt").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("quedan errores que recontar no arregla"), std::string::npos) << run.out;
+}
+
+// --- The safe write, step by step, on the library that the program runs.
+
+const std::string kBroken = "$\n5\n*\n1\nuno\n*\n2\ndos\n";
+
+struct ForcedFailure {};
+
+class SafeWrite : public ::testing::Test {
+ protected:
+  void TearDown() override { setWriteStepHookForTesting(nullptr); }
+  CommandResult recount(const fs::path& file) {
+    return recountFile({file.string(), file.string()}, false);
+  }
+};
+
+TEST_F(SafeWrite, FailureAtEachStepLeavesTheFileWhole) {
+  for (const WriteStep failing : {WriteStep::Create, WriteStep::Write, WriteStep::Flush,
+                                  WriteStep::Check, WriteStep::Backup, WriteStep::Replace}) {
+    ScratchFolder folder;
+    writeBytes(folder / "f.txt", kBroken);
+    setWriteStepHookForTesting([&](WriteStep step) {
+      if (step == failing) throw WriteError("fallo forzado", false);
+    });
+    const CommandResult result = recount(folder / "f.txt");
+    EXPECT_EQ(result.status, 2) << static_cast<int>(failing);
+    EXPECT_NE(result.err.find("fallo forzado"), std::string::npos) << result.err;
+    EXPECT_EQ(readBytes(folder / "f.txt"), kBroken) << static_cast<int>(failing);
+    // No temporary file; at most the old file kept as its backup, where that comes first.
+    const std::string names = folder.names();
+    EXPECT_TRUE(names == "f.txt" || names == "f.txt f.txt.bak") << names;
+    if (names != "f.txt") {
+      EXPECT_EQ(readBytes(folder / "f.txt.bak"), kBroken);
+    }
+  }
+}
+
+TEST_F(SafeWrite, RefusesAFileChangedMidway) {
+  ScratchFolder folder;
+  writeBytes(folder / "f.txt", kBroken);
+  const std::string edited = kBroken + "*\n";
+  setWriteStepHookForTesting([&](WriteStep step) {
+    if (step == WriteStep::Check) writeBytes(folder / "f.txt", edited);
+  });
+  const CommandResult result = recount(folder / "f.txt");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("cambió mientras se trabajaba en él"), std::string::npos) << result.err;
+  EXPECT_EQ(readBytes(folder / "f.txt"), edited);
+  EXPECT_EQ(folder.names(), "f.txt");
+}
+
+}  // namespace
+}  // namespace frases::testing

@@ -1,0 +1,167 @@
+// revisar run as a user runs it, on each fixture file: its findings by line and kind, in
+// order, and its exit status.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "fixture_files.h"
+#include "run_program.h"
+
+namespace frases::testing {
+namespace {
+
+struct Case {
+  const char* file;
+  int status;
+  // Each finding's start after "ARCHIVO:".
+  std::vector<std::string> findings;
+  const char* summary = "";  // a line the summary must hold
+};
+
+const Case kCases[] = {
+    {"consistent.txt", 0, {}, "Resultado: 0 errores, 0 avisos"},
+    {"declared-too-many.txt", 1, {"4: error: se declaran 5 entradas y el archivo tiene 3: 2 de cada 5 arranques terminan en \"Se llegó al fin de Archivo antes de tiempo... probablemante haya que recontar\""}},
+    {"no-end-line.txt", 1, {"14: error: a la entrada 3, la última, le falta la línea final"}},
+    {"crlf-no-end-line-no-final-line-end.txt", 1,
+     {"4: error: se declaran 7 entradas y el archivo tiene 3: 4 de cada 7", "14: error: a la entrada 3"},
+     "Fin de línea: CR LF"},
+    {"no-start-line.txt", 1, {"1: error: ninguna línea empieza con \"$\""}},
+    {"start-line-last.txt", 1, {"3: error: la línea de comienzo es la última del archivo"}},
+    {"nothing-after-count.txt", 1, {"4: error: no hay nada después de la línea de la cantidad"}},
+    {"count-out-of-range.txt", 1, {"4: error: la cantidad declarada (\"40000\") no cabe en un entero de 16 bits"}},
+    {"entry-of-94-lines.txt", 1, {"5: error: la entrada 1 tiene 94 líneas de texto"}},
+    {"entry-of-93-lines.txt", 0, {}},
+    {"declared-zero.txt", 0, {"4: aviso: la cantidad declarada es 0: siempre se muestra la entrada 1 (línea 5); las entradas 2 a 3 (desde la línea 8) no se muestran nunca"}},
+    {"declared-as-word.txt", 0, {"4: aviso: la línea de la cantidad no empieza con un número (\"doce\")"}},
+    {"declared-negative.txt", 0, {"4: aviso: la cantidad declarada es negativa (-4): casi siempre se muestran las líneas que siguen a la línea 5"}},
+    {"declared-too-few.txt", 0, {"4: aviso: se declara 1 entrada y el archivo tiene 3; las entradas 2 a 3 (desde la línea 8) no se muestran nunca"}},
+    {"empty-first-text-line.txt", 0, {"7: aviso: la primera línea del texto de una entrada está vacía"}},
+    {"empty-line-after-end-line.txt", 0, {"17: aviso: \"&Contar\" cuenta 4 y el archivo tiene 3 entradas"}},
+    {"mixed-encodings.txt", 0, {"11: aviso: esta línea está en Windows-1252 y la línea 1 en UTF-8"},
+     "Codificación: UTF-8 y Windows-1252 mezcladas"},
+    {"long-line.txt", 0, {"7: aviso: la línea tiene más de 10000 caracteres y la lista muestra solo los primeros"}},
+    {"windows-1252-crlf.txt", 0, {}, "Codificación: Windows-1252"},
+    {"byte-order-mark.txt", 0, {}, "Codificación: UTF-8, con marca de orden de bytes (BOM)"},
+    {"cr-line-ends.txt", 0, {}, "Fin de línea: CR"},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.file; }
+
+class Revisar : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Revisar, FindsEachProblemAtItsLine) {
+  const Case& c = GetParam();
+  const std::string path = fixture(c.file).string();
+  const ProgramRun run = runFrases({"revisar", path});
+  EXPECT_EQ(run.status, c.status) << run.out << run.err;
+  std::vector<std::string> found;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with(path + ":")) found.push_back(line.substr(path.size() + 1));
+  ASSERT_EQ(found.size(), c.findings.size()) << run.out;
+  for (std::size_t i = 0; i < found.size(); ++i)
+    EXPECT_TRUE(found[i].starts_with(c.findings[i])) << found[i] << "\nexpected " << c.findings[i];
+  EXPECT_NE(run.out.find(c.summary), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Revisar, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           name = name.substr(0, name.find('.'));
+                           for (char& ch : name)
+                             if (ch == '-') ch = '_';
+                           return name;
+                         });
+
+// "&Contar" fails past 32766 lines to count: a file written here, too big for a fixture.
+TEST(RevisarLarge, CounterOverflowAtItsLine) {
+  ScratchFolder folder;
+  std::string file = "$\n32766\n";
+  for (int i = 0; i < 32767; ++i) file += "*\nx\ntexto\n";
+  file += "*\n";
+  writeBytes(folder / "f.txt", file);
+  const ProgramRun run = runFrases({"revisar", (folder / "f.txt").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find(":98304: error: \"&Contar\" tiene 32767 líneas o más que contar"),
+            std::string::npos)
+      << run.out.substr(0, 2000);
+}
+
+// Lines of one kind by the thousand: the first twenty named, then how many more.
+TEST(RevisarLarge, NamesTheFirstTwentyOfAKind) {
+  ScratchFolder folder;
+  std::string file = "$\n22\n";
+  for (int i = 0; i < 22; ++i) file += "*\nx\n\ntexto\n";  // each first text line empty
+  file += "*\n";
+  writeBytes(folder / "f.txt", file);
+  const ProgramRun run = runFrases({"revisar", (folder / "f.txt").string()});
+  EXPECT_EQ(run.status, 0);
+  std::size_t named = 0;
+  for (std::size_t at = 0; (at = run.out.find("está vacía", at)) != std::string::npos; ++at) ++named;
+  EXPECT_EQ(named, 20u);
+  EXPECT_NE(run.out.find(":81: aviso: y 2 líneas más como la anterior"), std::string::npos) << run.out;
+}
+
+// A path that cannot be read: status 2, and which report the window gives for it.
+TEST(RevisarUnreadable, SaysWhatTheWindowShows) {
+  ScratchFolder folder;
+  struct Unreadable {
+    std::string path;
+    const char* says;
+  };
+  const Unreadable cases[] = {
+      {(folder / "falta.txt").string(),
+       "el archivo no existe; la ventana muestra \"No se pudo encontrar el archivo "
+       "\"d:\\vavize\\vavize.txt\"\""},
+      {(folder / "no-hay" / "f.txt").string(), "la carpeta no existe; la ventana muestra \"Error Desconocido\""},
+      {folder.path().string(), "no es un archivo"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = runFrases({"revisar", c.path});
+    EXPECT_EQ(run.status, 2) << c.path;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.path + ": error: " + c.says), std::string::npos) << run.err;
+  }
+}
+
+// mostrar: a saying on standard output, or the window's report on standard error.
+TEST(Mostrar, PrintsASayingOrTheWindowsReport) {
+  const ProgramRun shown = runFrases({"mostrar", fixture("declared-too-few.txt").string()});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_EQ(shown.out, "Quien mira el cielo no ve el charco.\n");
+  struct Case {
+    std::string path;
+    const char* report;
+  };
+  const Case cases[] = {
+      {fixture("no-start-line.txt").string(),
+       "Se llegó al fin de Archivo antes de tiempo... probablemante haya que recontar\n"},
+      {fixture("count-out-of-range.txt").string(), "Error Desconocido\n"},
+      {fixture("entry-of-94-lines.txt").string() + ".falta",
+       "No se pudo encontrar el archivo \"d:\\vavize\\vavize.txt\"\n"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runFrases({"mostrar", c.path});
+    EXPECT_EQ(run.status, 1) << c.path;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.report);
+  }
+}
+
+TEST(Usage, WrongUseIsStatusTwo) {
+  EXPECT_EQ(runFrases({}).status, 2);
+  EXPECT_EQ(runFrases({"desconocida"}).status, 2);
+  EXPECT_EQ(runFrases({"revisar", "a", "b"}).status, 2);
+  EXPECT_EQ(runFrases({"recontar", "--rapido"}).status, 2);
+  const ProgramRun version = runFrases({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "vavize-frases 1.00\n");
+  const ProgramRun help = runFrases({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("recontar [--probar] [ARCHIVO]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace frases::testing

@@ -1,0 +1,142 @@
+// agregar and importar: what they write is checked by revisar and read back by the
+// window's own picker.
+#include <gtest/gtest.h>
+
+#include "fixture_files.h"
+#include "phrases/testing/list_window.h"
+#include "picker.h"
+#include "random.h"
+#include "run_program.h"
+#include "testing/test_support.h"
+
+namespace frases::testing {
+namespace {
+
+class RoundTrip : public rt::testing::RuntimeTest {
+ protected:
+  // The lines that the window lists for entry n of a file that declares `declared`.
+  std::vector<std::string> shownEntry(int n, int declared) {
+    const float r = (static_cast<float>(n) - 0.5f) / static_cast<float>(declared);
+    rt::setRandomSourceForTesting([r] { return r; });
+    phrases::testing::ListWindow window;
+    rt::Integer primeraVez = rt::False;
+    phrases::pickPhrase({window, window.lstfrase, primeraVez, [] {}});
+    EXPECT_TRUE(rt::testing::shownBoxes().empty());
+    std::vector<std::string> items;
+    for (const auto& item : window.lstfrase.items()) items.push_back(rt::testing::utf8(item));
+    return items;
+  }
+  std::string phraseFile() const { return rt::testing::phraseFilePath().string(); }
+};
+
+TEST_F(RoundTrip, AgregarAddsAnEntryThePickerShows) {
+  struct Case {
+    const char* fixture;
+    const char* encodedAs;  // the bytes of "línea" as the file holds them
+  };
+  for (const Case& c : {Case{"consistent.txt", "l\xC3\xADnea"},
+                        Case{"windows-1252-crlf.txt", "l\xEDnea\r\n"}}) {
+    SCOPED_TRACE(c.fixture);
+    rt::testing::writePhraseFile(readBytes(fixture(c.fixture)));
+    const ProgramRun run = runFrases({"agregar", phraseFile()}, "Primera línea\nsegunda\n");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(readBytes(phraseFile()).find(c.encodedAs), std::string::npos);
+    EXPECT_EQ(runFrases({"revisar", phraseFile()}).status, 0);
+    EXPECT_EQ(shownEntry(4, 4), (std::vector<std::string>{"Primera línea", "segunda"}));
+    EXPECT_EQ(shownEntry(3, 4), (std::vector<std::string>{"Cada paso cuenta."}));
+  }
+}
+
+TEST_F(RoundTrip, AgregarRefusesWhatTheEntryCannotHold) {
+  std::string tall;
+  for (int i = 0; i < 94; ++i) tall += "línea\n";
+  struct Case {
+    const char* fixture;
+    std::string input;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"consistent.txt", "", "el texto está vacío"},
+      {"consistent.txt", "\n\n", "el texto está vacío"},
+      {"consistent.txt", tall, "el texto tiene 94 líneas"},
+      {"consistent.txt", "uno\n\ndos\n", "la línea 2 del texto está vacía"},
+      {"consistent.txt", "uno\n*dos\n", "la línea 2 del texto empieza con \"*\""},
+      {"windows-1252-crlf.txt", "Ελλάδα\n", "Windows-1252, la codificación del archivo, no tiene"},
+      {"declared-too-many.txt", "uno\n", "el archivo tiene errores"},
+      {"declared-too-few.txt", "uno\n", "use \"vavize-frases recontar\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string before = readBytes(fixture(c.fixture));
+    rt::testing::writePhraseFile(before);
+    const ProgramRun run = runFrases({"agregar", phraseFile()}, c.input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+    EXPECT_EQ(readBytes(phraseFile()), before);
+  }
+}
+
+TEST_F(RoundTrip, ImportarMakesAFileThePickerShows) {
+  ScratchFolder folder;
+  writeBytes(folder / "refranes", "A quien\tmadruga\n\nDios le ayuda.\n%\n*Nota*\n%\n%\n");
+  writeBytes(folder / "latin1", "Caf\xE9 con le\xF1" "a\n%\n");
+  std::string tall;
+  for (int i = 0; i < 94; ++i) tall += "l\n";
+  writeBytes(folder / "largo", "corta\n%\n" + tall + "%\n");
+  for (const bool windows1252 : {false, true}) {
+    SCOPED_TRACE(windows1252 ? "Windows-1252" : "UTF-8");
+    std::vector<std::string> args{"importar"};
+    if (windows1252) args.push_back("--windows-1252");
+    for (const char* name : {"refranes", "latin1", "largo"}) args.push_back((folder / name).string());
+    const ProgramRun run = runFrases(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find((folder / "largo").string() + ":3: aviso: la entrada tiene 94 líneas"),
+              std::string::npos)
+        << run.err;
+    rt::testing::writePhraseFile(run.out);
+    const ProgramRun check = runFrases({"revisar", phraseFile()});
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_NE(check.out.find(windows1252 ? "Codificación: Windows-1252" : "Codificación: UTF-8"),
+              std::string::npos);
+    EXPECT_EQ(shownEntry(1, 4),
+              (std::vector<std::string>{"A quien madruga", " ", "Dios le ayuda."}));
+    EXPECT_EQ(shownEntry(2, 4), (std::vector<std::string>{" *Nota*"}));
+    EXPECT_EQ(shownEntry(3, 4), (std::vector<std::string>{"Café con leña"}));
+    EXPECT_EQ(shownEntry(4, 4), (std::vector<std::string>{"corta"}));
+    const ProgramRun shown = runFrases({"mostrar", phraseFile()});
+    EXPECT_EQ(shown.status, 0);
+  }
+}
+
+TEST_F(RoundTrip, ImportarLeavesOutWhatWindows1252CannotHoldAndNeverOverwrites) {
+  ScratchFolder folder;
+  writeBytes(folder / "f", "Ελλάδα\n%\nEspaña\n%\n");
+  const ProgramRun run =
+      runFrases({"importar", "--windows-1252", "-o", (folder / "out.txt").string(),
+                 (folder / "f").string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find(":1: aviso: la entrada tiene caracteres que Windows-1252 no tiene"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(readBytes(folder / "out.txt").find("\r\n$\r\n1\r\n*\r\nf\r\nEspa\xF1" "a\r\n*\r\n"),
+            std::string::npos);
+  const ProgramRun again = runFrases({"importar", "-o", (folder / "out.txt").string(),
+                                      (folder / "f").string()});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("ya existe"), std::string::npos);
+  EXPECT_EQ(folder.names(), "f out.txt");
+}
+
+TEST_F(RoundTrip, ImportarStopsPast32767Entries) {
+  ScratchFolder folder;
+  std::string many;
+  for (int i = 0; i < 32768; ++i) many += "x\n%\n";
+  writeBytes(folder / "f", many);
+  const ProgramRun run = runFrases({"importar", "-o", (folder / "out.txt").string(), (folder / "f").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(":65535: error: más de 32767 entradas"), std::string::npos) << run.err.substr(0, 500);
+  EXPECT_EQ(folder.names(), "f");
+}
+
+}  // namespace
+}  // namespace frases::testing

@@ -1,0 +1,136 @@
+// The safe write on Windows: a new file beside the old one, FlushFileBuffers, then
+// ReplaceFile, which keeps the old one as the backup and gives the new one its attributes.
+#include "safe_write.h"
+
+#include "safe_write_hook.h"
+#include "win32/wide_path.h"
+
+namespace frases {
+namespace {
+
+[[noreturn]] void fail(const std::string& what, DWORD error = GetLastError()) {
+  throw WriteError(what + " (error " + std::to_string(error) + " de Windows)", false);
+}
+
+std::wstring folderOf(const std::wstring& path) {
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? L"." : path.substr(0, slash);
+}
+
+std::wstring nameOf(const std::wstring& path) {
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+FileStamp stampOfWide(const std::wstring& path, const std::string& shown) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+    fail("no se puede leer " + shown);
+  FileStamp stamp;
+  stamp.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  stamp.modified = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+      data.ftLastWriteTime.dwLowDateTime);
+  return stamp;
+}
+
+// A new file beside the target, deleted unless it was kept.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::wstring& besides) {
+    path_ = folderOf(besides) + L"\\~" + nameOf(besides) + L"." +
+            std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    handle_ = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) fail("no se puede crear un archivo en " + utf8From(folderOf(besides)));
+  }
+  ~TemporaryFile() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (!kept_) DeleteFileW(path_.c_str());
+  }
+  const std::wstring& path() const { return path_; }
+  void write(std::string_view bytes) {
+    while (!bytes.empty()) {
+      DWORD wrote = 0;
+      const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+      if (!WriteFile(handle_, bytes.data(), size, &wrote, nullptr) || wrote == 0)
+        fail("no se puede escribir " + utf8From(path_));
+      bytes.remove_prefix(wrote);
+    }
+  }
+  void flushAndClose() {
+    if (!FlushFileBuffers(handle_)) fail("no se puede guardar en el disco " + utf8From(path_));
+    const HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(handle)) fail("no se puede cerrar " + utf8From(path_));
+  }
+  void keep() { kept_ = true; }
+
+ private:
+  std::wstring path_;
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  bool kept_ = false;
+};
+
+void writeAll(TemporaryFile& file, const Producer& produce) {
+  atWriteStep(WriteStep::Write);
+  produce([&](std::string_view bytes) { file.write(bytes); });
+  atWriteStep(WriteStep::Flush);
+  file.flushAndClose();
+}
+
+}  // namespace
+
+FileStamp stampOf(const std::string& hostPath) { return stampOfWide(wideFrom(hostPath), hostPath); }
+
+void replaceFile(const std::string& hostPath, const FileStamp& expected, const Producer& produce,
+                 const Checker& check) {
+  const std::wstring target = wideFrom(hostPath);
+  const std::wstring backup = target + L".bak";
+  if (stampOfWide(target, hostPath) != expected)
+    throw WriteError(hostPath + " cambió mientras se trabajaba en él", true);
+
+  atWriteStep(WriteStep::Create);
+  TemporaryFile file(target);
+  writeAll(file, produce);
+
+  atWriteStep(WriteStep::Check);
+  check(utf8From(file.path()));
+  if (stampOfWide(target, hostPath) != expected)
+    throw WriteError(hostPath + " cambió mientras se trabajaba en él", true);
+
+  atWriteStep(WriteStep::Backup);
+  atWriteStep(WriteStep::Replace);
+  if (!ReplaceFileW(target.c_str(), file.path().c_str(), backup.c_str(),
+                    REPLACEFILE_WRITE_THROUGH, nullptr, nullptr)) {
+    const DWORD error = GetLastError();
+    // The old file may have been moved to the backup's name already: put it back.
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+      MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    fail("no se puede reemplazar " + hostPath, error);
+  }
+  file.keep();
+}
+
+// ReplaceFile keeps the backup by a rename: no second name is needed.
+void setHardLinksForTesting(bool) {}
+
+void createFile(const std::string& hostPath, const Producer& produce) {
+  const std::wstring target = wideFrom(hostPath);
+  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+    throw WriteError(hostPath + " ya existe: no se sobrescribe", true);
+  atWriteStep(WriteStep::Create);
+  TemporaryFile file(target);
+  writeAll(file, produce);
+  atWriteStep(WriteStep::Replace);
+  // Without MOVEFILE_REPLACE_EXISTING the move fails where the name exists.
+  if (!MoveFileExW(file.path().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+      throw WriteError(hostPath + " ya existe: no se sobrescribe", true);
+    fail("no se puede crear " + hostPath, error);
+  }
+  file.keep();
+}
+
+}  // namespace frases

@@ -1,0 +1,58 @@
+// One entry of the phrase file as the picker reads it: the entry number drawn, the lines
+// after its opening line, and the heights its text lines give the list and the window.
+#pragma once
+
+#include "file_input.h"
+#include "integer.h"
+#include "line_reader.h"
+#include "phrase_file.h"
+
+namespace phrases {
+
+// n = floor(D * r) + 1, in single precision.
+rt::Integer entryNumber(rt::Integer declaredCount, float r);
+
+// Twips a line of the list, and what the window adds to the list's height.
+inline constexpr rt::Integer kLineHeight = 340;
+inline constexpr rt::Integer kWindowExtra = 1100;
+
+// L x 340 and H + 1100; error 6 beyond 16 bits (97 lines or more, 94 or more).
+rt::Integer listHeight(rt::Integer lineCount);
+rt::Integer windowHeight(rt::Integer listHeight);
+
+// What a line is to the entry whose opening line came before it.
+enum class EntryStep { Skipped, Text, End };
+
+// The lines after an opening line, fed one at a time: the skipped line, the first text line
+// (shown whatever it holds), then text lines up to the end line. The text lines are counted
+// as the picker counts them; error 6 when the count passes 32767.
+class EntryLines {
+ public:
+  EntryStep take(const rt::Line& line);
+  rt::Integer textLines() const { return textLines_; }
+  bool onFirstTextLine() const { return state_ == State::FirstText; }
+
+ private:
+  enum class State { Skipped, FirstText, Text, Done };
+  State state_ = State::Skipped;
+  rt::Integer textLines_ = 0;
+};
+
+// Reads past n opening lines (none when n < 1), then the entry's lines up to its end line,
+// handing each text line to onText; gives the number of text lines.
+template <class OnText>
+rt::Integer readEntry(rt::Integer file, rt::Integer n, OnText&& onText) {
+  for (int pass = 1; pass <= n; ++pass) {
+    while (!isOpeningLine(rt::lineInput(file))) {
+    }
+  }
+  EntryLines entry;
+  for (;;) {
+    const rt::Line line = rt::lineInput(file);
+    const EntryStep step = entry.take(line);
+    if (step == EntryStep::End) return entry.textLines();
+    if (step == EntryStep::Text) onText(line);
+  }
+}
+
+}  // namespace phrases

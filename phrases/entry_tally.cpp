@@ -1,0 +1,22 @@
+#include "entry_tally.h"
+
+#include "file_input.h"
+#include "phrase_file.h"
+
+namespace phrases {
+
+void EntryTally::take(bool openingLine, bool lastLine) {
+  if (openingLine || lastLine) counter_ = rt::add(counter_, 1);
+}
+
+rt::Integer countOpeningLines(rt::Integer file) {
+  EntryTally tally;
+  do {
+    // The line is tested before the end-of-file test, which may refill the buffer it is in.
+    const bool opening = isOpeningLine(rt::lineInput(file));
+    tally.take(opening, rt::endOfFile(file));
+  } while (!rt::endOfFile(file));
+  return tally.counted();
+}
+
+}  // namespace phrases
