@@ -7,8 +7,8 @@
 
 namespace rt {
 
-// Drive D: is the user's data folder and the backslashes become slashes; another drive
-// raises error 68. (Windows opens the program's paths as they stand.)
+// On Windows the path as it stands; elsewhere drive D: is the user's data folder and the
+// backslashes become slashes. Another drive raises error 68.
 std::string hostPath(TextView programPath);
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "errors.h"
+#include "host_path.h"
 #include "win32/windows_api.h"
 
 namespace rt {
@@ -61,6 +62,8 @@ bool isDiskFile(HANDLE handle) {
 }
 
 }  // namespace
+
+std::string hostPath(TextView programPath) { return displayUtf8(programPath); }
 
 OsFile OsFile::open(TextView programPath) {
   const win32::NativeString path = win32::toNative(programPath);
