@@ -1,7 +1,9 @@
 #include "line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "encoding.h"
 #include "errors.h"
 
 #if defined(__SSE2__)
@@ -11,8 +13,19 @@
 namespace rt {
 namespace {
 
-constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::size_t kChunk = LineReader::kBufferSize;
 constexpr std::size_t kBlock = 64;
+
+constexpr std::size_t kLongestCut = 3;  // bytes of a UTF-8 character that a cut can leave
+
+// A line as kept: whole, or its first bytes without a character that the cut broke.
+Line keptLine(const char* bytes, std::size_t length) {
+  constexpr std::size_t kept = LineReader::kKeptPrefix;
+  if (length <= kept) return Line(std::string_view(bytes, length));
+  const std::string_view line(bytes, length);
+  return Line(encoding::withoutCutCharacter(line.substr(0, kept), line.substr(kept, kLongestCut)),
+              true);
+}
 
 // One bit for each of the 64 bytes at p that is a CR or an LF, the first byte lowest.
 std::uint64_t lineEndsIn(const char* p) {
@@ -44,8 +57,7 @@ int lowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 
 LineReader::LineReader(OsFile file)
     : file_(std::move(file)),
-      buffer_(std::make_unique_for_overwrite<char[]>(kChunk + kBlock)),
-      capacity_(kChunk) {
+      buffer_(std::make_unique_for_overwrite<char[]>(kChunk + kBlock)) {
   std::memset(buffer_.get(), 0, kBlock);
 }
 
@@ -87,14 +99,8 @@ bool LineReader::readMore() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (capacity_ - end_ < kChunk / 2) {  // a long line
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2 + kBlock);
-    std::memcpy(larger.get(), data, end_);
-    buffer_ = std::move(larger);
-    capacity_ *= 2;
-    data = buffer_.get();
-  }
-  const std::size_t got = file_.read(data + end_, capacity_ - end_);
+  // A line held here is shorter than kKeptPrefix, so there is always room.
+  const std::size_t got = file_.read(data + end_, kChunk - end_);
   if (got == 0) {
     exhausted_ = true;
     return false;
@@ -122,33 +128,60 @@ bool LineReader::atEndAfterFill() {
   return false;
 }
 
+void LineReader::passLineEnd(std::size_t lineEnd) {
+  std::size_t next = lineEnd + 1;
+  if (buffer_[lineEnd] == '\r') {
+    if (next < end_) {
+      if (buffer_[next] == '\n') ++next;
+    } else {
+      pendingLineFeed_ = true;
+    }
+  }
+  begin_ = next;
+}
+
 Line LineReader::readLine() {
   if (atEnd()) raise(err::kInputPastEnd);
   std::size_t scanned = begin_;  // no line end in [begin_, scanned)
   for (;;) {
     const std::size_t lineEnd = nextLineEnd(scanned);
-    const char* base = buffer_.get();
     if (lineEnd != end_) {
       const std::size_t lineStart = begin_;
-      std::size_t next = lineEnd + 1;
-      if (base[lineEnd] == '\r') {
-        if (next < end_) {
-          if (base[next] == '\n') ++next;
-        } else {
-          pendingLineFeed_ = true;
-        }
-      }
-      begin_ = next;
-      return Line(std::string_view(base + lineStart, lineEnd - lineStart));
+      passLineEnd(lineEnd);
+      return keptLine(buffer_.get() + lineStart, lineEnd - lineStart);
     }
-    const std::size_t scannedLength = end_ - begin_;
+    const std::size_t held = end_ - begin_;
+    if (held >= kKeptPrefix) return readLongLine();
     if (!fill()) {  // the file's last line has no line end
       const std::size_t lineStart = begin_;
       begin_ = end_;
-      return Line(std::string_view(buffer_.get() + lineStart, end_ - lineStart));
+      return keptLine(buffer_.get() + lineStart, end_ - lineStart);
     }
-    scanned = begin_ + scannedLength;  // fill() moved the unconsumed bytes to the front
+    scanned = begin_ + held;  // fill() moved the unconsumed bytes to the front
   }
+}
+
+// The buffer holds the line's first kKeptPrefix bytes or more and no line end after them:
+// they are kept aside, with the few bytes after them that tell whether the cut broke a
+// character, and the rest of the line goes through the buffer a fill at a time.
+Line LineReader::readLongLine() {
+  std::size_t kept = std::min(end_ - begin_, sizeof longLine_);
+  std::memcpy(longLine_, buffer_.get() + begin_, kept);
+  for (;;) {
+    begin_ = end_;  // every byte held belongs to the line
+    if (!fill()) break;  // the file ends inside the line
+    const std::size_t lineEnd = nextLineEnd(begin_);
+    if (kept < sizeof longLine_) {
+      const std::size_t more = std::min(lineEnd - begin_, sizeof longLine_ - kept);
+      std::memcpy(longLine_ + kept, buffer_.get() + begin_, more);
+      kept += more;
+    }
+    if (lineEnd != end_) {
+      passLineEnd(lineEnd);
+      break;
+    }
+  }
+  return keptLine(longLine_, kept);
 }
 
 }  // namespace rt

@@ -1,5 +1,7 @@
 // Sequential line input over a buffered file. A line ends at CR LF, LF or CR; a UTF-8
-// byte-order mark at the very start is skipped.
+// byte-order mark at the very start is skipped. The reader's memory is fixed: of a line
+// longer than kKeptPrefix bytes only its first bytes are kept, and the rest is passed over
+// up to its line end.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +13,15 @@
 
 namespace rt {
 
-// One line as read, without its line end. Its bytes stay valid until the next read.
+// One line as read, without its line end, or of a long line its kept prefix. Its bytes
+// stay valid until the next read.
 class Line {
  public:
-  explicit Line(std::string_view bytes) : bytes_(bytes) {}
+  explicit Line(std::string_view bytes, bool cut = false) : bytes_(bytes), cut_(cut) {}
   std::string_view bytes() const { return bytes_; }
   bool empty() const { return bytes_.empty(); }
+  // True when the line went on past the bytes kept of it.
+  bool cut() const { return cut_; }
   // The first-character test, made on the raw bytes: the marks are ASCII, so this is
   // the same test on UTF-8, Windows-1252 and the decoded text alike.
   bool firstCharacterIs(char mark) const { return !bytes_.empty() && bytes_.front() == mark; }
@@ -25,10 +30,18 @@ class Line {
 
  private:
   std::string_view bytes_;
+  bool cut_;
 };
 
 class LineReader {
  public:
+  // The bytes read from the file at a time, and the most bytes kept of one line. The list
+  // shows about 36 ems of a line (8175 twips in an 11.25 pt face) and cuts it there; 512
+  // bytes fill that width even with the narrowest glyphs, and 32,767 lines of that many
+  // characters stay well inside the 64 MiB that a saying may take (docs/performance.md).
+  static constexpr std::size_t kBufferSize = 256 * 1024;
+  static constexpr std::size_t kKeptPrefix = 512;
+
   explicit LineReader(OsFile file);
 
   // The next line; error 62 when no line is left.
@@ -40,6 +53,10 @@ class LineReader {
   bool atEndAfterFill();
   bool fill();      // reads more bytes after the ones held; false at the end of the file
   bool readMore();  // fill() without the bookkeeping of the line-end mask
+  // The line at begin_ when the buffer holds more than kKeptPrefix bytes of it.
+  Line readLongLine();
+  // Consumes the line end at lineEnd (a CR or LF held), the LF of a CR LF included.
+  void passLineEnd(std::size_t lineEnd);
   void skipPendingLineFeed();
   // Where the next CR or LF at or after `from` is, or end_ when none is held.
   std::size_t nextLineEnd(std::size_t from);
@@ -47,7 +64,9 @@ class LineReader {
   OsFile file_;
   // capacity_ bytes, and after them room for a block read past end_ (kept zero there).
   std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_;
+  // The first bytes of a line that went on past the buffer, and the few after them that
+  // tell whether the cut broke a character.
+  char longLine_[kKeptPrefix + 3];
   std::size_t begin_ = 0;  // first byte not yet consumed
   std::size_t end_ = 0;    // one past the last byte held
   // The line ends of the 64 bytes from blockAt_, one bit a byte, while blockValid_.
