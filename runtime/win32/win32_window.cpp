@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "forms/font_fallbacks.h"
+#include "win32/list_item_fit.h"
 
 namespace rt::win32 {
 namespace {
@@ -178,7 +179,8 @@ void Win32ControlPeer::clearItems() {
 
 void Win32ControlPeer::addItem(TextView item) {
   if (hwnd_ && control_.layout().kind == ControlKind::ListBox)
-    SendMessage(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toNative(item).c_str()));
+    SendMessage(hwnd_, LB_ADDSTRING, 0,
+                reinterpret_cast<LPARAM>(shownPartOf(hwnd_, toNative(item)).c_str()));
 }
 
 // --- The window
