@@ -15,6 +15,10 @@ namespace {
 
 constexpr std::size_t kChunk = LineReader::kBufferSize;
 constexpr std::size_t kBlock = 64;
+// Reads go to an address aligned to this, after room for the unconsumed start of a line:
+// the kernel copies into a misaligned buffer at a fraction of the speed.
+constexpr std::size_t kAlign = 64;
+constexpr std::size_t kFront = LineReader::kKeptPrefix;
 
 constexpr std::size_t kLongestCut = 3;  // bytes of a UTF-8 character that a cut can leave
 
@@ -57,8 +61,11 @@ int lowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 
 LineReader::LineReader(OsFile file)
     : file_(std::move(file)),
-      buffer_(std::make_unique_for_overwrite<char[]>(kChunk + kBlock)) {
-  std::memset(buffer_.get(), 0, kBlock);
+      buffer_(std::make_unique_for_overwrite<char[]>(kFront + kChunk + kBlock + kAlign)) {
+  const auto at = reinterpret_cast<std::uintptr_t>(buffer_.get()) + kFront;
+  data_ = buffer_.get() + ((at + kAlign - 1) / kAlign * kAlign - at);
+  begin_ = end_ = kFront;
+  std::memset(data_ + end_, 0, kBlock);
 }
 
 // Line ends are looked for a block of 64 bytes at a time, and the block's line ends are
@@ -68,7 +75,7 @@ std::size_t LineReader::nextLineEnd(std::size_t from) {
   if (from >= end_) return end_;
   if (!blockValid_ || from < blockAt_ || from - blockAt_ >= kBlock) {
     blockAt_ = from;
-    blockEnds_ = lineEndsIn(buffer_.get() + from);
+    blockEnds_ = lineEndsIn(data_ + from);
     blockValid_ = true;
   }
   std::uint64_t ends = blockEnds_ & (~std::uint64_t{0} << (from - blockAt_));
@@ -78,7 +85,7 @@ std::size_t LineReader::nextLineEnd(std::size_t from) {
       blockValid_ = false;
       return end_;
     }
-    ends = blockEnds_ = lineEndsIn(buffer_.get() + blockAt_);
+    ends = blockEnds_ = lineEndsIn(data_ + blockAt_);
   }
   return blockAt_ + static_cast<std::size_t>(lowestBit(ends));
 }
@@ -87,29 +94,27 @@ bool LineReader::fill() {
   const bool more = readMore();
   // The bytes moved or read change what a block sees; past end_ it must see no line end.
   blockValid_ = false;
-  std::memset(buffer_.get() + end_, 0, kBlock);
+  std::memset(data_ + end_, 0, kBlock);
   return more;
 }
 
 bool LineReader::readMore() {
   if (exhausted_) return false;
-  char* data = buffer_.get();
-  if (begin_ > 0) {  // keep only the unconsumed bytes, at the front
-    std::memmove(data, data + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  // A line held here is shorter than kKeptPrefix, so there is always room.
-  const std::size_t got = file_.read(data + end_, kChunk - end_);
+  // The unconsumed bytes, fewer than kFront (the start of a line shorter than kKeptPrefix),
+  // go right before where the read goes.
+  const std::size_t held = end_ - begin_;
+  std::memmove(data_ + kFront - held, data_ + begin_, held);
+  begin_ = kFront - held;
+  const std::size_t got = file_.read(data_ + kFront, kChunk);
+  end_ = kFront + got;
   if (got == 0) {
     exhausted_ = true;
     return false;
   }
-  end_ += got;
   if (atStart_) {
-    if (end_ < 3 && readMore()) return true;  // decide on the mark with three bytes in hand
+    if (end_ - begin_ < 3 && readMore()) return true;  // decide on the mark with three bytes
     atStart_ = false;
-    if (end_ >= 3 && std::memcmp(buffer_.get(), "\xEF\xBB\xBF", 3) == 0) begin_ = 3;
+    if (end_ - begin_ >= 3 && std::memcmp(data_ + begin_, "\xEF\xBB\xBF", 3) == 0) begin_ += 3;
   }
   return true;
 }
@@ -118,7 +123,7 @@ void LineReader::skipPendingLineFeed() {
   if (!pendingLineFeed_) return;
   if (begin_ == end_ && !fill()) return;
   pendingLineFeed_ = false;
-  if (buffer_[begin_] == '\n') ++begin_;
+  if (data_[begin_] == '\n') ++begin_;
 }
 
 bool LineReader::atEndAfterFill() {
@@ -130,9 +135,9 @@ bool LineReader::atEndAfterFill() {
 
 void LineReader::passLineEnd(std::size_t lineEnd) {
   std::size_t next = lineEnd + 1;
-  if (buffer_[lineEnd] == '\r') {
+  if (data_[lineEnd] == '\r') {
     if (next < end_) {
-      if (buffer_[next] == '\n') ++next;
+      if (data_[next] == '\n') ++next;
     } else {
       pendingLineFeed_ = true;
     }
@@ -148,14 +153,14 @@ Line LineReader::readLine() {
     if (lineEnd != end_) {
       const std::size_t lineStart = begin_;
       passLineEnd(lineEnd);
-      return keptLine(buffer_.get() + lineStart, lineEnd - lineStart);
+      return keptLine(data_ + lineStart, lineEnd - lineStart);
     }
     const std::size_t held = end_ - begin_;
     if (held >= kKeptPrefix) return readLongLine();
     if (!fill()) {  // the file's last line has no line end
       const std::size_t lineStart = begin_;
       begin_ = end_;
-      return keptLine(buffer_.get() + lineStart, end_ - lineStart);
+      return keptLine(data_ + lineStart, end_ - lineStart);
     }
     scanned = begin_ + held;  // fill() moved the unconsumed bytes to the front
   }
@@ -166,14 +171,14 @@ Line LineReader::readLine() {
 // character, and the rest of the line goes through the buffer a fill at a time.
 Line LineReader::readLongLine() {
   std::size_t kept = std::min(end_ - begin_, sizeof longLine_);
-  std::memcpy(longLine_, buffer_.get() + begin_, kept);
+  std::memcpy(longLine_, data_ + begin_, kept);
   for (;;) {
     begin_ = end_;  // every byte held belongs to the line
     if (!fill()) break;  // the file ends inside the line
     const std::size_t lineEnd = nextLineEnd(begin_);
     if (kept < sizeof longLine_) {
       const std::size_t more = std::min(lineEnd - begin_, sizeof longLine_ - kept);
-      std::memcpy(longLine_ + kept, buffer_.get() + begin_, more);
+      std::memcpy(longLine_ + kept, data_ + begin_, more);
       kept += more;
     }
     if (lineEnd != end_) {

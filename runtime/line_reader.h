@@ -62,8 +62,10 @@ class LineReader {
   std::size_t nextLineEnd(std::size_t from);
 
   OsFile file_;
-  // capacity_ bytes, and after them room for a block read past end_ (kept zero there).
+  // Room for the start of a line, kBufferSize bytes for each read, and after them room for
+  // a block scanned past end_ (kept zero there).
   std::unique_ptr<char[]> buffer_;
+  char* data_;  // within buffer_, placed so that reads go to an aligned address
   // The first bytes of a line that went on past the buffer, and the few after them that
   // tell whether the cut broke a character.
   char longLine_[kKeptPrefix + 3];
