@@ -36,9 +36,10 @@ class Line {
 class LineReader {
  public:
   // The bytes read from the file at a time, and the most bytes kept of one line. The list
-  // shows about 36 ems of a line (8175 twips in an 11.25 pt face) and cuts it there; 512
-  // bytes fill that width even with the narrowest glyphs, and 32,767 lines of that many
-  // characters stay well inside the 64 MiB that a saying may take (docs/performance.md).
+  // shows about 36 ems of a line (8175 twips in an 11.25 pt face) and cuts it there: 512
+  // bytes fill that width with the narrowest one- and two-byte characters of the script
+  // face, and 32,767 list items of that many characters stay well inside the 64 MiB that
+  // a run may take beyond the sample's (docs/performance.md, "Memory").
   static constexpr std::size_t kBufferSize = 256 * 1024;
   static constexpr std::size_t kKeptPrefix = 512;
 
