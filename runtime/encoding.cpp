@@ -92,8 +92,9 @@ std::u16string cp1252ToUtf16(std::string_view bytes) {
 }
 
 std::string_view withoutCutCharacter(std::string_view prefix, std::string_view after) {
-  if (isValidUtf8(prefix)) return prefix;
   // A cut leaves at most three bytes of a character: its lead byte and continuation bytes.
+  // Only when it went through one are the bytes before it read through; a valid prefix
+  // ends with a whole character, so it comes out as it is without that.
   for (std::size_t kept = 1; kept <= 3 && kept <= prefix.size(); ++kept) {
     const std::size_t lead = prefix.size() - kept;
     const auto b0 = static_cast<unsigned char>(prefix[lead]);

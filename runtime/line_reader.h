@@ -17,20 +17,24 @@ namespace rt {
 // stay valid until the next read.
 class Line {
  public:
-  explicit Line(std::string_view bytes, bool cut = false) : bytes_(bytes), cut_(cut) {}
-  std::string_view bytes() const { return bytes_; }
-  bool empty() const { return bytes_.empty(); }
+  explicit Line(std::string_view bytes, bool cut = false)
+      : data_(bytes.data()), size_(bytes.size() | (cut ? kCutBit : 0)) {}
+  std::string_view bytes() const { return {data_, size_ & ~kCutBit}; }
+  bool empty() const { return bytes().empty(); }
   // True when the line went on past the bytes kept of it.
-  bool cut() const { return cut_; }
+  bool cut() const { return (size_ & kCutBit) != 0; }
   // The first-character test, made on the raw bytes: the marks are ASCII, so this is
   // the same test on UTF-8, Windows-1252 and the decoded text alike.
-  bool firstCharacterIs(char mark) const { return !bytes_.empty() && bytes_.front() == mark; }
+  bool firstCharacterIs(char mark) const { return !empty() && data_[0] == mark; }
   // The line as text, decoded only when a caller needs it.
-  Text text() const { return textFromFileBytes(bytes_); }
+  Text text() const { return textFromFileBytes(bytes()); }
 
  private:
-  std::string_view bytes_;
-  bool cut_;
+  // Sixteen bytes, so that a line comes back from a read in registers: the flag is the top
+  // bit of the size, which a size (below PTRDIFF_MAX) never has.
+  static constexpr std::size_t kCutBit = ~(~std::size_t{0} >> 1);
+  const char* data_;
+  std::size_t size_;
 };
 
 class LineReader {
