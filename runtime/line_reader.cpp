@@ -162,7 +162,7 @@ Line LineReader::readLine() {
       begin_ = end_;
       return keptLine(data_ + lineStart, end_ - lineStart);
     }
-    scanned = begin_ + held;  // fill() moved the unconsumed bytes to the front
+    scanned = begin_ + held;  // fill() moved the unconsumed bytes
   }
 }
 
