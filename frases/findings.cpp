@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "errors.h"
+#include "line_reader.h"
 #include "report_texts.h"
 
 namespace frases {
@@ -151,8 +152,9 @@ class Finder {
               "o vacía); \"vavize-frases recontar\" la agrega");
     lines(r_.emptyFirstTextLines, "la primera línea del texto de una entrada está vacía: se "
                                   "muestra como una línea en blanco");
-    lines(r_.longLines, "la línea tiene más de " + n(static_cast<long>(rt::kLongestShownLine)) +
-                            " caracteres y la lista muestra solo los primeros");
+    lines(r_.longLines, "la línea tiene más de " +
+                            n(static_cast<long>(rt::LineReader::kKeptPrefix)) +
+                            " bytes y el programa muestra solo los primeros");
   }
 
   // Each of the first lines of a kind, then how many more there are.

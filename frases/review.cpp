@@ -151,8 +151,7 @@ class Reading {
   }
 
   void noteLength(const rt::Line& line) {
-    if (longerThan(line.bytes(), lineEncoding_, rt::kLongestShownLine))
-      r_.longLines.add(r_.lines);
+    if (line.cut()) r_.longLines.add(r_.lines);
   }
 
   void keep(const OpenEntry& e) {

@@ -17,6 +17,7 @@
 #include "errors.h"
 #include "file_input.h"
 #include "forms/form.h"
+#include "line_reader.h"
 #include "phrase_file.h"
 #include "picker.h"
 #include "program.h"
@@ -80,6 +81,37 @@ std::vector<std::string_view> linesOf(std::string_view bytes) {
     at = end + 1;
   }
   return lines;
+}
+
+// What line input keeps of a line: the whole line up to the kept length; of a longer one
+// the bytes up to that length, less a character that the cut goes through when it and the
+// bytes before it are valid UTF-8.
+std::string_view keptOf(std::string_view line) {
+  constexpr std::size_t kept = rt::LineReader::kKeptPrefix;
+  if (line.size() <= kept) return line;
+  const std::string_view prefix = line.substr(0, kept);
+  if (rt::encoding::isValidUtf8(prefix)) return prefix;
+  for (std::size_t back = 1; back <= 3; ++back) {
+    const std::size_t at = kept - back;
+    for (std::size_t length = back + 1; length <= 4 && at + length <= line.size(); ++length) {
+      const std::string_view character = line.substr(at, length);
+      const bool one = static_cast<unsigned char>(character[0]) >= 0xC0 &&
+                       std::all_of(character.begin() + 1, character.end(), [](char c) {
+                         return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+                       });
+      if (one && rt::encoding::isValidUtf8(character) &&
+          rt::encoding::isValidUtf8(line.substr(0, at)))
+        return line.substr(0, at);
+    }
+  }
+  return prefix;
+}
+
+std::vector<std::string_view> keptLinesOf(const std::vector<std::string_view>& lines) {
+  std::vector<std::string_view> kept;
+  kept.reserve(lines.size());
+  for (const std::string_view line : lines) kept.push_back(keptOf(line));
+  return kept;
 }
 
 struct Stop {
@@ -246,7 +278,8 @@ void checkItem(const rt::Text& item, std::string_view bytes, const Where& where)
 // exactly once the last line is read, and error 62 for a read past it. The draw's bits
 // choose before which lines the end-of-file test is made, as the counter makes it and the
 // picker does not.
-void checkLineInput(const Input& input, const std::vector<std::string_view>& lines) {
+void checkLineInput(const Input& input, const std::vector<std::string_view>& wholeLines,
+                    const std::vector<std::string_view>& lines) {
   const auto detail = [&] { return "line input; " + runDetail(input); };
   const rt::Integer file = rt::freeFile();
   rt::openForInput(phrases::kPhraseFilePath, file);
@@ -258,6 +291,10 @@ void checkLineInput(const Input& input, const std::vector<std::string_view>& lin
     VZ_CHECK(line.bytes() == lines[i], detail() + "\nline " + std::to_string(i) + " " +
                                            printable(line.bytes()) + ", expected " +
                                            printable(lines[i]));
+    VZ_CHECK(line.cut() == (wholeLines[i].size() > rt::LineReader::kKeptPrefix),
+             detail() + "\nline " + std::to_string(i) + " of " +
+                 std::to_string(wholeLines[i].size()) + " bytes, cut " +
+                 std::to_string(line.cut()));
   }
   VZ_CHECK(rt::endOfFile(file), detail() + "\nnot at the end after the last line");
   const std::int32_t error = rt::testing::errorRaisedBy([&] { rt::lineInput(file); });
@@ -401,9 +438,10 @@ void setUp() { rt::testing::installHarness(); }
 void checkInput(const Input& input) {
   writePhraseFile(input.file);
   const Stamp before = stampOfPhraseFile();
-  const std::vector<std::string_view> lines = linesOf(input.file);
+  const std::vector<std::string_view> wholeLines = linesOf(input.file);
+  const std::vector<std::string_view> lines = keptLinesOf(wholeLines);
   rt::testing::drawWith(input.draw);
-  checkLineInput(input, lines);
+  checkLineInput(input, wholeLines, lines);
   checkPicker(input, lines);
   checkCounter(input, lines);
   VZ_CHECK(stampOfPhraseFile() == before, "the phrase file changed; " + runDetail(input));

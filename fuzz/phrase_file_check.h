@@ -18,8 +18,8 @@ namespace fuzz {
 //   bytes 0-2  the random draw: r = (b0 b1 b2 as a 24-bit number) / 2^24, so 0 <= r < 1
 //   byte 3     below 0x80 the file is the rest as it stands; otherwise a long line of "x"
 //              goes into it, of kPaddingSizes[(b3 >> 4) & 7] bytes less byte 4, which puts
-//              the file's lines across the places where the reader's buffer is refilled or
-//              grows. (b3 >> 2) & 3 gives what ends that line: LF, CR LF, CR, or nothing, so
+//              the file's lines across the places where the reader's buffer is refilled,
+//              and the file's own bytes across the end of the part of a line that is kept. (b3 >> 2) & 3 gives what ends that line: LF, CR LF, CR, or nothing, so
 //              that it runs on into the line after it.
 //   byte 4     how many bytes short of that size the long line is
 //   byte 5     how many of the file's bytes come before the long line: with some, the
@@ -30,7 +30,7 @@ struct Input {
   std::string file;
 };
 inline constexpr std::size_t kControlBytes = 6;
-inline constexpr std::size_t kPaddingSizes[] = {256,      4096,     65536,    131072,
+inline constexpr std::size_t kPaddingSizes[] = {640,      4096,     65536,    131072,
                                                  196608,   262144,   524288,   1048576};
 Input inputFrom(const std::uint8_t* data, std::size_t size);
 

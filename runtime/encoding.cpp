@@ -137,6 +137,27 @@ std::u16string cp1252ToUtf16(std::string_view bytes) {
   return out;
 }
 
+std::string_view withoutCutCharacter(std::string_view prefix, std::string_view after) {
+  // A cut leaves at most three bytes of a character: its lead byte and continuation bytes.
+  // Only when it went through one are the bytes before it read through; a valid prefix
+  // ends with a whole character, so it comes out as it is without that.
+  for (std::size_t kept = 1; kept <= 3 && kept <= prefix.size(); ++kept) {
+    const std::size_t lead = prefix.size() - kept;
+    const auto b0 = static_cast<unsigned char>(prefix[lead]);
+    if ((b0 & 0xC0) == 0x80) continue;  // a continuation byte: the lead is further back
+    const std::size_t length = b0 >= 0xC2 && b0 <= 0xDF   ? 2
+                               : b0 >= 0xE0 && b0 <= 0xEF ? 3
+                               : b0 >= 0xF0 && b0 <= 0xF4 ? 4
+                                                          : 0;
+    if (length <= kept || after.size() < length - kept) return prefix;
+    const std::string whole = std::string(prefix.substr(lead)) +
+                              std::string(after.substr(0, length - kept));
+    const std::string_view before = prefix.substr(0, lead);
+    return isValidUtf8(whole) && isValidUtf8(before) ? before : prefix;
+  }
+  return prefix;
+}
+
 std::u16string bytesToUtf16(std::string_view bytes) {
   return isValidUtf8(bytes) ? utf8ToUtf16(bytes) : cp1252ToUtf16(bytes);
 }

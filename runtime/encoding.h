@@ -14,6 +14,12 @@ std::u16string utf8ToUtf16(std::string_view bytes);
 // Every byte is a character of Windows-1252; its five unused codes map to C1 controls.
 std::u16string cp1252ToUtf16(std::string_view bytes);
 
+// The first bytes of a longer line, cut at a fixed length, given the (up to three) bytes
+// that follow the cut: without the last character when the cut went through it and the
+// bytes before it are valid UTF-8; otherwise as they are (they are then read as
+// Windows-1252, as a line with a byte that is not UTF-8 is).
+std::string_view withoutCutCharacter(std::string_view prefix, std::string_view after);
+
 // UTF-8 if valid, else Windows-1252.
 std::u16string bytesToUtf16(std::string_view bytes);
 

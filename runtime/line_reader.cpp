@@ -1,7 +1,9 @@
 #include "line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "encoding.h"
 #include "errors.h"
 
 #if defined(__SSE2__)
@@ -11,8 +13,23 @@
 namespace rt {
 namespace {
 
-constexpr std::size_t kChunk = 256 * 1024;
+constexpr std::size_t kChunk = LineReader::kBufferSize;
 constexpr std::size_t kBlock = 64;
+// Reads go to an address aligned to this, after room for the unconsumed start of a line:
+// the kernel copies into a misaligned buffer at a fraction of the speed.
+constexpr std::size_t kAlign = 64;
+constexpr std::size_t kFront = LineReader::kKeptPrefix;
+
+constexpr std::size_t kLongestCut = 3;  // bytes of a UTF-8 character that a cut can leave
+
+// A line as kept: whole, or its first bytes without a character that the cut broke.
+Line keptLine(const char* bytes, std::size_t length) {
+  constexpr std::size_t kept = LineReader::kKeptPrefix;
+  if (length <= kept) return Line(std::string_view(bytes, length));
+  const std::string_view line(bytes, length);
+  return Line(encoding::withoutCutCharacter(line.substr(0, kept), line.substr(kept, kLongestCut)),
+              true);
+}
 
 // One bit for each of the 64 bytes at p that is a CR or an LF, the first byte lowest.
 std::uint64_t lineEndsIn(const char* p) {
@@ -44,9 +61,11 @@ int lowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 
 LineReader::LineReader(OsFile file)
     : file_(std::move(file)),
-      buffer_(std::make_unique_for_overwrite<char[]>(kChunk + kBlock)),
-      capacity_(kChunk) {
-  std::memset(buffer_.get(), 0, kBlock);
+      buffer_(std::make_unique_for_overwrite<char[]>(kFront + kChunk + kBlock + kAlign)) {
+  const auto at = reinterpret_cast<std::uintptr_t>(buffer_.get()) + kFront;
+  data_ = buffer_.get() + ((at + kAlign - 1) / kAlign * kAlign - at);
+  begin_ = end_ = kFront;
+  std::memset(data_ + end_, 0, kBlock);
 }
 
 // Line ends are looked for a block of 64 bytes at a time, and the block's line ends are
@@ -56,7 +75,7 @@ std::size_t LineReader::nextLineEnd(std::size_t from) {
   if (from >= end_) return end_;
   if (!blockValid_ || from < blockAt_ || from - blockAt_ >= kBlock) {
     blockAt_ = from;
-    blockEnds_ = lineEndsIn(buffer_.get() + from);
+    blockEnds_ = lineEndsIn(data_ + from);
     blockValid_ = true;
   }
   std::uint64_t ends = blockEnds_ & (~std::uint64_t{0} << (from - blockAt_));
@@ -66,7 +85,7 @@ std::size_t LineReader::nextLineEnd(std::size_t from) {
       blockValid_ = false;
       return end_;
     }
-    ends = blockEnds_ = lineEndsIn(buffer_.get() + blockAt_);
+    ends = blockEnds_ = lineEndsIn(data_ + blockAt_);
   }
   return blockAt_ + static_cast<std::size_t>(lowestBit(ends));
 }
@@ -75,35 +94,27 @@ bool LineReader::fill() {
   const bool more = readMore();
   // The bytes moved or read change what a block sees; past end_ it must see no line end.
   blockValid_ = false;
-  std::memset(buffer_.get() + end_, 0, kBlock);
+  std::memset(data_ + end_, 0, kBlock);
   return more;
 }
 
 bool LineReader::readMore() {
   if (exhausted_) return false;
-  char* data = buffer_.get();
-  if (begin_ > 0) {  // keep only the unconsumed bytes, at the front
-    std::memmove(data, data + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  if (capacity_ - end_ < kChunk / 2) {  // a long line
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2 + kBlock);
-    std::memcpy(larger.get(), data, end_);
-    buffer_ = std::move(larger);
-    capacity_ *= 2;
-    data = buffer_.get();
-  }
-  const std::size_t got = file_.read(data + end_, capacity_ - end_);
+  // The unconsumed bytes, fewer than kFront (the start of a line shorter than kKeptPrefix),
+  // go right before where the read goes.
+  const std::size_t held = end_ - begin_;
+  std::memmove(data_ + kFront - held, data_ + begin_, held);
+  begin_ = kFront - held;
+  const std::size_t got = file_.read(data_ + kFront, kChunk);
+  end_ = kFront + got;
   if (got == 0) {
     exhausted_ = true;
     return false;
   }
-  end_ += got;
   if (atStart_) {
-    if (end_ < 3 && readMore()) return true;  // decide on the mark with three bytes in hand
+    if (end_ - begin_ < 3 && readMore()) return true;  // decide on the mark with three bytes
     atStart_ = false;
-    if (end_ >= 3 && std::memcmp(buffer_.get(), "\xEF\xBB\xBF", 3) == 0) begin_ = 3;
+    if (end_ - begin_ >= 3 && std::memcmp(data_ + begin_, "\xEF\xBB\xBF", 3) == 0) begin_ += 3;
   }
   return true;
 }
@@ -112,7 +123,7 @@ void LineReader::skipPendingLineFeed() {
   if (!pendingLineFeed_) return;
   if (begin_ == end_ && !fill()) return;
   pendingLineFeed_ = false;
-  if (buffer_[begin_] == '\n') ++begin_;
+  if (data_[begin_] == '\n') ++begin_;
 }
 
 bool LineReader::atEndAfterFill() {
@@ -122,33 +133,60 @@ bool LineReader::atEndAfterFill() {
   return false;
 }
 
+void LineReader::passLineEnd(std::size_t lineEnd) {
+  std::size_t next = lineEnd + 1;
+  if (data_[lineEnd] == '\r') {
+    if (next < end_) {
+      if (data_[next] == '\n') ++next;
+    } else {
+      pendingLineFeed_ = true;
+    }
+  }
+  begin_ = next;
+}
+
 Line LineReader::readLine() {
   if (atEnd()) raise(err::kInputPastEnd);
   std::size_t scanned = begin_;  // no line end in [begin_, scanned)
   for (;;) {
     const std::size_t lineEnd = nextLineEnd(scanned);
-    const char* base = buffer_.get();
     if (lineEnd != end_) {
       const std::size_t lineStart = begin_;
-      std::size_t next = lineEnd + 1;
-      if (base[lineEnd] == '\r') {
-        if (next < end_) {
-          if (base[next] == '\n') ++next;
-        } else {
-          pendingLineFeed_ = true;
-        }
-      }
-      begin_ = next;
-      return Line(std::string_view(base + lineStart, lineEnd - lineStart));
+      passLineEnd(lineEnd);
+      return keptLine(data_ + lineStart, lineEnd - lineStart);
     }
-    const std::size_t scannedLength = end_ - begin_;
+    const std::size_t held = end_ - begin_;
+    if (held >= kKeptPrefix) return readLongLine();
     if (!fill()) {  // the file's last line has no line end
       const std::size_t lineStart = begin_;
       begin_ = end_;
-      return Line(std::string_view(buffer_.get() + lineStart, end_ - lineStart));
+      return keptLine(data_ + lineStart, end_ - lineStart);
     }
-    scanned = begin_ + scannedLength;  // fill() moved the unconsumed bytes to the front
+    scanned = begin_ + held;  // fill() moved the unconsumed bytes
   }
+}
+
+// The buffer holds the line's first kKeptPrefix bytes or more and no line end after them:
+// they are kept aside, with the few bytes after them that tell whether the cut broke a
+// character, and the rest of the line goes through the buffer a fill at a time.
+Line LineReader::readLongLine() {
+  std::size_t kept = std::min(end_ - begin_, sizeof longLine_);
+  std::memcpy(longLine_, data_ + begin_, kept);
+  for (;;) {
+    begin_ = end_;  // every byte held belongs to the line
+    if (!fill()) break;  // the file ends inside the line
+    const std::size_t lineEnd = nextLineEnd(begin_);
+    if (kept < sizeof longLine_) {
+      const std::size_t more = std::min(lineEnd - begin_, sizeof longLine_ - kept);
+      std::memcpy(longLine_ + kept, data_ + begin_, more);
+      kept += more;
+    }
+    if (lineEnd != end_) {
+      passLineEnd(lineEnd);
+      break;
+    }
+  }
+  return keptLine(longLine_, kept);
 }
 
 }  // namespace rt

@@ -1,5 +1,7 @@
 // Sequential line input over a buffered file. A line ends at CR LF, LF or CR; a UTF-8
-// byte-order mark at the very start is skipped.
+// byte-order mark at the very start is skipped. The reader's memory is fixed: of a line
+// longer than kKeptPrefix bytes only its first bytes are kept, and the rest is passed over
+// up to its line end.
 #pragma once
 
 #include <cstdint>
@@ -11,24 +13,40 @@
 
 namespace rt {
 
-// One line as read, without its line end. Its bytes stay valid until the next read.
+// One line as read, without its line end, or of a long line its kept prefix. Its bytes
+// stay valid until the next read.
 class Line {
  public:
-  explicit Line(std::string_view bytes) : bytes_(bytes) {}
-  std::string_view bytes() const { return bytes_; }
-  bool empty() const { return bytes_.empty(); }
+  explicit Line(std::string_view bytes, bool cut = false)
+      : data_(bytes.data()), size_(bytes.size() | (cut ? kCutBit : 0)) {}
+  std::string_view bytes() const { return {data_, size_ & ~kCutBit}; }
+  bool empty() const { return bytes().empty(); }
+  // True when the line went on past the bytes kept of it.
+  bool cut() const { return (size_ & kCutBit) != 0; }
   // The first-character test, made on the raw bytes: the marks are ASCII, so this is
   // the same test on UTF-8, Windows-1252 and the decoded text alike.
-  bool firstCharacterIs(char mark) const { return !bytes_.empty() && bytes_.front() == mark; }
+  bool firstCharacterIs(char mark) const { return !empty() && data_[0] == mark; }
   // The line as text, decoded only when a caller needs it.
-  Text text() const { return textFromFileBytes(bytes_); }
+  Text text() const { return textFromFileBytes(bytes()); }
 
  private:
-  std::string_view bytes_;
+  // Sixteen bytes, so that a line comes back from a read in registers: the flag is the top
+  // bit of the size, which a size (below PTRDIFF_MAX) never has.
+  static constexpr std::size_t kCutBit = ~(~std::size_t{0} >> 1);
+  const char* data_;
+  std::size_t size_;
 };
 
 class LineReader {
  public:
+  // The bytes read from the file at a time, and the most bytes kept of one line. The list
+  // shows about 36 ems of a line (8175 twips in an 11.25 pt face) and cuts it there: 512
+  // bytes fill that width with the narrowest one- and two-byte characters of the script
+  // face, and 32,767 list items of that many characters stay well inside the 64 MiB that
+  // a run may take beyond the sample's (docs/performance.md, "Memory").
+  static constexpr std::size_t kBufferSize = 256 * 1024;
+  static constexpr std::size_t kKeptPrefix = 512;
+
   explicit LineReader(OsFile file);
 
   // The next line; error 62 when no line is left.
@@ -40,14 +58,22 @@ class LineReader {
   bool atEndAfterFill();
   bool fill();      // reads more bytes after the ones held; false at the end of the file
   bool readMore();  // fill() without the bookkeeping of the line-end mask
+  // The line at begin_ when the buffer holds more than kKeptPrefix bytes of it.
+  Line readLongLine();
+  // Consumes the line end at lineEnd (a CR or LF held), the LF of a CR LF included.
+  void passLineEnd(std::size_t lineEnd);
   void skipPendingLineFeed();
   // Where the next CR or LF at or after `from` is, or end_ when none is held.
   std::size_t nextLineEnd(std::size_t from);
 
   OsFile file_;
-  // capacity_ bytes, and after them room for a block read past end_ (kept zero there).
+  // Room for the start of a line, kBufferSize bytes for each read, and after them room for
+  // a block scanned past end_ (kept zero there).
   std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_;
+  char* data_;  // within buffer_, placed so that reads go to an aligned address
+  // The first bytes of a line that went on past the buffer, and the few after them that
+  // tell whether the cut broke a character.
+  char longLine_[kKeptPrefix + 3];
   std::size_t begin_ = 0;  // first byte not yet consumed
   std::size_t end_ = 0;    // one past the last byte held
   // The line ends of the 64 bytes from blockAt_, one bit a byte, while blockValid_.

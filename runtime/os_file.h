@@ -22,8 +22,8 @@ class OsFile {
   OsFile& operator=(const OsFile&) = delete;
   ~OsFile();
 
-  // Up to size bytes; 0 at the end of the file. Error 57 when the read fails or the file
-  // turns out shorter than it was when opened.
+  // Up to size bytes; 0 at the end of the file. Error 57 when the read fails, or when it
+  // ends short of the size at opening and the file is now smaller than it was then.
   std::size_t read(char* buffer, std::size_t size);
 
  private:

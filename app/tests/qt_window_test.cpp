@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -75,7 +75,7 @@ TEST_F(QtWindowTest, ListAndHeightsAreSetBeforeTheWindowIsFirstShown) {
       auto* w = qobject_cast<QWidget*>(o);
       if (e->type() == QEvent::Show && w && w->objectName() == QStringLiteral("frmPresentación") &&
           items < 0) {
-        items = w->findChild<QListWidget*>()->count();
+        items = w->findChild<QListView*>()->model()->rowCount();
         height = w->frameGeometry().height();
         seconds = w->findChild<QLineEdit*>()->text();
       }

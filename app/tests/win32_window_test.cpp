@@ -159,6 +159,34 @@ TEST_F(Win32WindowTest, TextsOnScreen) {
   EXPECT_EQ(wideText(seconds), L"9");
 }
 
+// The native list keeps of a long line only what its width shows: the line's first
+// characters, as many as fill the list and a little more; a short line whole.
+TEST_F(Win32WindowTest, TheListKeepsWhatItsWidthShows) {
+  const std::string longLine(400, 'm');
+  rt::testing::writePhraseFile("$\n1\n*\n1\n" + longLine + "\ncorta\n*\n");
+  start();
+  HWND list = controls["lstfrase"];
+  ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
+  const auto length = SendMessageW(list, LB_GETTEXTLEN, 0, 0);
+  std::wstring item(static_cast<std::size_t>(length), L'\0');
+  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item.data()));
+  RECT r{};
+  GetClientRect(list, &r);
+  HDC dc = GetDC(list);
+  SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, item.c_str(), static_cast<int>(item.size()), &size);
+  ReleaseDC(list, dc);
+  EXPECT_LT(item.size(), longLine.size());
+  EXPECT_EQ(item, std::wstring(item.size(), L'm'));
+  EXPECT_GT(size.cx, r.right) << "the kept part reaches the list's edge";
+  EXPECT_EQ(window->lstfrase.items().size(), 2u);
+  EXPECT_EQ(window->lstfrase.items()[0].size(), longLine.size()) << "the control keeps it all";
+  wchar_t second[16] = {};
+  SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(second));
+  EXPECT_STREQ(second, L"corta");
+}
+
 TEST_F(Win32WindowTest, FontsWithTheLayoutsCharacterSet) {
   start();
   auto fontOf = [](HWND hwnd) {

@@ -40,7 +40,7 @@ const Case kCases[] = {
     {"empty-line-after-end-line.txt", 0, {"17: aviso: \"&Contar\" cuenta 4 y el archivo tiene 3 entradas"}},
     {"mixed-encodings.txt", 0, {"11: aviso: esta línea está en Windows-1252 y la línea 1 en UTF-8"},
      "Codificación: UTF-8 y Windows-1252 mezcladas"},
-    {"long-line.txt", 0, {"7: aviso: la línea tiene más de 10000 caracteres y la lista muestra solo los primeros"}},
+    {"long-line.txt", 0, {"7: aviso: la línea tiene más de 512 bytes y el programa muestra solo los primeros"}},
     {"windows-1252-crlf.txt", 0, {}, "Codificación: Windows-1252"},
     {"byte-order-mark.txt", 0, {}, "Codificación: UTF-8, con marca de orden de bytes (BOM)"},
     {"cr-line-ends.txt", 0, {}, "Fin de línea: CR"},

@@ -24,8 +24,9 @@ void ListBox::clear() {
 }
 
 void ListBox::addItem(Text item) {
-  if (peer()) peer()->addItem(shownPrefix(item, kLongestShownItem));
-  items_.push_back(std::move(item));
+  items_.push_back(item.size() > kLongestShownItem ? shownPrefix(item, kLongestShownItem)
+                                                   : std::move(item));
+  if (peer()) peer()->addItem(items_.back());
 }
 
 void ListBox::setHeight(int twips) {

@@ -49,7 +49,8 @@ class PushButton : public Control {
 
 class ListBox : public Control {
  public:
-  // How much of an item the window shows; the list holds every item whole.
+  // The most of an item that the list keeps and shows. Line input keeps less of a line
+  // than this; the window shows what its width allows.
   static constexpr std::size_t kLongestShownItem = kLongestShownLine;
 
   using Control::Control;
@@ -60,7 +61,7 @@ class ListBox : public Control {
   void setHeight(int twips);
 
  private:
-  std::vector<Text> items_;
+  std::vector<Text> items_;  // the one copy: a window's view reads them from here
   int height_ = layout().place.height;
 };
 

@@ -16,6 +16,8 @@ class ControlPeer {
   virtual void setText(TextView text) = 0;
   virtual void setHeight(int twips) = 0;
   virtual void clearItems() = 0;
+  // Called once the item is the list control's last; it stays there until the list is
+  // cleared, so a peer may read it from the control rather than keep a copy.
   virtual void addItem(TextView item) = 0;
 };
 

@@ -123,8 +123,14 @@ std::size_t OsFile::read(char* buffer, std::size_t size) {
       return static_cast<std::size_t>(got);
     }
     if (got == 0) {
-      // Ending short of the size seen at opening means the file was cut while being read.
-      if (bytesRead_ < sizeAtOpen_) raise(err::kDeviceIo);
+      // Ending short of the size seen at opening means the file was cut while being read,
+      // but only if it has really shrunk: some files (under /sys) state a size they never
+      // give.
+      struct stat st {};
+      if (bytesRead_ < sizeAtOpen_ &&
+          (::fstat(static_cast<int>(handle_), &st) != 0 ||
+           static_cast<std::uint64_t>(st.st_size) < sizeAtOpen_))
+        raise(err::kDeviceIo);
       return 0;
     }
     if (errno != EINTR) raise(errno == ENOMEM ? err::kOutOfMemory : err::kDeviceIo);

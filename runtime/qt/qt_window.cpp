@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "forms/access_keys.h"
+#include "qt/list_items_model.h"
 #include "qt/qt_fonts.h"
 #include "qt/x11_frame.h"
 
@@ -69,9 +70,10 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
       break;
     }
     case ControlKind::ListBox: {
-      auto* list = new QListWidget(&window);
+      auto* list = new QListView(&window);
+      items_ = new ListItemsModel(static_cast<const forms::ListBox&>(control), list);
+      list->setModel(items_);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
-      list->setSortingEnabled(false);
       list->setUniformItemSizes(true);
       // Like a plain list box: a line wider than the list is cut at its right edge, where a
       // scroll bar would hide a one-line saying.
@@ -135,11 +137,11 @@ void QtControlPeer::setHeight(int twips) {
 }
 
 void QtControlPeer::clearItems() {
-  if (auto* list = qobject_cast<QListWidget*>(widget_)) list->clear();
+  if (items_) items_->cleared();
 }
 
-void QtControlPeer::addItem(TextView item) {
-  if (auto* list = qobject_cast<QListWidget*>(widget_)) list->addItem(toQString(item));
+void QtControlPeer::addItem(TextView /*item*/) {
+  if (items_) items_->appended();  // the view reads it from the list control
 }
 
 QtWindow::QtWindow(forms::Form& form) : form_(form) {

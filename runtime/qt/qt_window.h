@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QAccessible>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +16,7 @@
 namespace rt::qt {
 
 class QtWindow;
+class ListItemsModel;
 
 // A peer over one widget (or, for a timer, a QTimer); what a kind does not have, it ignores.
 class QtControlPeer : public forms::ControlPeer {
@@ -34,6 +35,7 @@ class QtControlPeer : public forms::ControlPeer {
  private:
   QtWindow& window_;
   QWidget* widget_ = nullptr;   // owned by the window
+  ListItemsModel* items_ = nullptr;  // a list's items, owned by its view
   std::unique_ptr<QTimer> timer_;
 };
 

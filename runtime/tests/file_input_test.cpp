@@ -72,6 +72,23 @@ TEST_F(OpeningTheFile, AFileCutWhileItIsReadIsAnIoError) {
   EXPECT_EQ(rt::testing::errorRaisedBy(readOn), rt::err::kDeviceIo);
 }
 
+#ifndef _WIN32
+// A file under /sys states 4096 bytes and gives fewer: it has not shrunk, so its end is
+// a normal end of file.
+TEST_F(OpeningTheFile, AFileThatGivesLessThanItsStatedSizeEndsNormally) {
+  const fs::path sysFile = "/sys/devices/system/cpu/online";
+  std::error_code error;
+  if (fs::file_size(sysFile, error) != 4096) GTEST_SKIP() << "no " << sysFile;
+  fs::remove(phraseFilePath());
+  fs::create_directories(phraseFilePath().parent_path());
+  fs::create_symlink(sysFile, phraseFilePath());
+  rt::openForInput(kTestPath, 1);
+  EXPECT_FALSE(rt::lineInput(1).empty());
+  EXPECT_TRUE(rt::endOfFile(1));
+  rt::closeFile(1);
+}
+#endif
+
 TEST_F(OpeningTheFile, TheFileIsOpenedReadOnlyAndLeftAsItWas) {
   rt::testing::writePhraseFile("$\n1\n*\nx\ny\n*\n");
   const auto before = fs::last_write_time(phraseFilePath());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "encoding.h"
 #include "errors.h"
 #include "file_input.h"
 #include "phrase_path.h"
@@ -47,14 +48,65 @@ TEST_F(LineInput, LineEndsAndTheByteOrderMark) {
   for (const auto& c : cases) EXPECT_EQ(linesOf(c.bytes), c.lines) << c.bytes;
 }
 
-TEST_F(LineInput, LinesLongerThanTheBufferAndEndsAcrossIt) {
-  const std::string longLine(1'000'003, 'x');
-  EXPECT_EQ(linesOf(longLine + "\r\nz"), (Lines{longLine, "z"}));
-  EXPECT_EQ(linesOf(longLine), (Lines{longLine}));
-  // A CR LF split between two reads is one line end.
-  for (std::size_t at : {std::size_t{256 * 1024 - 1}, std::size_t{128 * 1024 - 1}}) {
-    const std::string head(at, 'h');
-    EXPECT_EQ(linesOf(head + "\r\nt\r"), (Lines{head, "t"})) << at;
+constexpr std::size_t kBuffer = rt::LineReader::kBufferSize;
+constexpr std::size_t kKept = rt::LineReader::kKeptPrefix;
+
+// Lines that cross the reader's buffer: a long line keeps its first bytes and ends exactly
+// where it ends, however its line end falls against the buffer's refills.
+TEST_F(LineInput, LinesAcrossTheBuffer) {
+  const std::string kept(kKept, 'x');
+  std::string shortLines;  // 8-byte lines up to 7 bytes short of the buffer's end
+  for (std::size_t i = 0; i + 8 <= kBuffer - 1; i += 8) shortLines += "0123456\n";
+  const Lines shortLinesRead(shortLines.size() / 8, "0123456");
+  const auto with = [](Lines lines, const Lines& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+  };
+  const std::string nuls(3 * kBuffer + 5, '\0');
+  const struct {
+    std::string name, bytes;
+    Lines lines;
+  } cases[] = {
+      {"a line exactly as long as the buffer", std::string(kBuffer, 'x') + "\nz", {kept, "z"}},
+      {"a long line's CR LF split across a refill", std::string(kBuffer - 1, 'x') + "\r\nz\r",
+       {kept, "z"}},
+      {"a lone CR ending a refill", std::string(2 * kBuffer - 1, 'x') + "\rz", {kept, "z"}},
+      {"two CRs across a refill", std::string(2 * kBuffer - 1, 'x') + "\r\rz", {kept, "", "z"}},
+      {"a CR LF ending a refill", std::string(2 * kBuffer - 2, 'x') + "\r\nz", {kept, "z"}},
+      {"a short line's CR LF split across a refill", shortLines + "abcdefg\r\nz",
+       with(shortLinesRead, {"abcdefg", "z"})},
+      {"a short line across a refill", shortLines + "abcdefghij\nz",
+       with(shortLinesRead, {"abcdefghij", "z"})},
+      {"a line of NUL bytes", nuls + std::string("\n\0", 2), {std::string(kKept, '\0'), std::string(1, '\0')}},
+      {"a long line with no line end", std::string(kBuffer + 7, 'x'), {kept}},
+      {"a line of the kept length", "a\n" + kept + "\nb", {"a", kept, "b"}},
+      {"a line one byte longer", "a\n" + kept + "y\nb", {"a", kept, "b"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(linesOf(c.bytes), c.lines) << c.name;
+}
+
+// A line cut inside a UTF-8 character keeps the characters before it, whole, in both
+// builds; a line that is not UTF-8 keeps its bytes and is read as Windows-1252.
+TEST_F(LineInput, ACutLineShowsNoBrokenCharacter) {
+  const std::string a(kKept - 1, 'a'), aa(kKept - 2, 'a');
+  const struct {
+    std::string bytes, kept;
+  } cases[] = {
+      {a + "\xC3\xB1 tail", a},                  // "ñ", one byte of two kept
+      {aa + "\xE2\x82\xAC tail", aa},            // "€", two of three
+      {aa + "a\xF0\x9F\x98\x80 tail", aa + "a"},  // an emoji, three of four
+      {a + "\xF1zz", a + "\xF1"},                 // Windows-1252 "ñ"
+      {"\xF1" + aa + "\xC3\xB1", "\xF1" + aa + "\xC3"},  // Windows-1252 from the start
+  };
+  for (const auto& c : cases) {
+    rt::testing::writePhraseFile(c.bytes + "\r\nnext");
+    rt::openForInput(kTestPath, 1);
+    const rt::Line line = rt::lineInput(1);
+    EXPECT_TRUE(line.cut());
+    EXPECT_EQ(line.bytes(), c.kept);
+    EXPECT_EQ(rt::displayText(line.text()), rt::encoding::bytesToUtf16(c.kept));
+    EXPECT_EQ(rt::lineInput(1).bytes(), "next");
+    rt::closeFile(1);
   }
 }
 

@@ -113,8 +113,12 @@ std::size_t OsFile::read(char* buffer, std::size_t size) {
                                                                            : err::kDeviceIo);
   }
   if (got == 0) {
-    // Ending short of the size seen at opening means the file was cut while being read.
-    if (bytesRead_ < sizeAtOpen_) raise(err::kDeviceIo);
+    // Ending short of the size seen at opening means the file was cut while being read,
+    // but only if it has really shrunk: a file may state a size that it never gives.
+    LARGE_INTEGER size{};
+    if (bytesRead_ < sizeAtOpen_ && (!GetFileSizeEx(handleOf(handle_), &size) ||
+                                     static_cast<std::uint64_t>(size.QuadPart) < sizeAtOpen_))
+      raise(err::kDeviceIo);
     return 0;
   }
   bytesRead_ += got;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "win32/list_item_fit.h"
 #include "win32/window_class_and_fonts.h"
 
 namespace rt::win32 {
@@ -71,7 +72,8 @@ void Win32ControlPeer::clearItems() {
 
 void Win32ControlPeer::addItem(TextView item) {
   if (hwnd_ && control_.layout().kind == ControlKind::ListBox)
-    SendMessage(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toNative(item).c_str()));
+    SendMessage(hwnd_, LB_ADDSTRING, 0,
+                reinterpret_cast<LPARAM>(shownPartOf(hwnd_, toNative(item)).c_str()));
 }
 
 // --- The window
