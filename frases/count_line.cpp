@@ -2,52 +2,37 @@
 
 #include <string>
 
-#include "conversions.h"
 #include "line_reader.h"
 #include "phrase_file.h"
 
 namespace frases {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// The bytes of a line that the window reads its count from.
+std::string_view kept(std::string_view line) {
+  return line.substr(0, rt::LineReader::kKeptPrefix);
+}
 
 }  // namespace
 
-NumberSpan numberAtStart(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && isBlank(s[i])) ++i;
-  const std::size_t at = i;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  bool digits = false;
-  for (; i < s.size() && isDigit(s[i]); ++i) digits = true;
-  if (i < s.size() && s[i] == '.') {
-    const std::size_t point = i;
-    for (++i; i < s.size() && isDigit(s[i]); ++i) digits = true;
-    if (!digits) i = point;
-  }
-  if (!digits) return {at, 0};
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-    std::size_t j = i + 1;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    if (j < s.size() && isDigit(s[j])) {
-      while (j < s.size() && isDigit(s[j])) ++j;
-      i = j;
-    }
-  }
-  return {at, i - at};
-}
+rt::NumberSpan numberAtStart(std::string_view line) { return rt::numericPrefixSpan(kept(line)); }
 
 std::optional<std::string> withCount(std::string_view head, rt::Integer count) {
-  const NumberSpan number = numberAtStart(head);
-  std::string digits = std::to_string(count);
-  if (number.length == 0 && number.at < head.size()) digits += ' ';
+  const rt::NumberSpan number = numberAtStart(head);
+  const std::string digits = std::to_string(count);
+  const std::string_view rest = head.substr(number.at + number.length);
   std::string changed(head.substr(0, number.at));
   changed += digits;
-  changed += head.substr(number.at + number.length);
-  // Read back by the rule that reads every count line.
+  // "2.52.5" made 6 must not read "6.5": a blank ends the new number where the rest would
+  // go on with it, as it ends it before a text that had no number.
+  const std::string joined = digits + std::string(rest.substr(0, rt::LineReader::kKeptPrefix));
+  if ((number.length == 0 && !rest.empty()) || rt::numericPrefixSpan(joined).length != digits.size())
+    changed += ' ';
+  changed += rest;
+  // Read back by the rule that reads every count line, on the bytes the line input keeps.
+  if (numberAtStart(changed).length != digits.size()) return std::nullopt;
   try {
-    if (phrases::declaredCount(rt::Line(changed)) != count) return std::nullopt;
+    if (phrases::declaredCount(rt::Line(kept(changed))) != count) return std::nullopt;
   } catch (...) {
     return std::nullopt;
   }

@@ -48,7 +48,7 @@ RecountPlan planRecount(const Review& r, const ByteLayout& layout) {
   plan.target = static_cast<rt::Integer>(r.entriesFound);
   if (r.declaredError || r.declared != plan.target) {
     const ByteLayout::Head& head = layout.heads.at(r.countLine);
-    const NumberSpan number = numberAtStart(head.bytes);
+    const rt::NumberSpan number = numberAtStart(head.bytes);
     const std::optional<std::string> changed = withCount(head.bytes, plan.target);
     if (!changed || (!head.whole && number.at + number.length >= head.bytes.size())) {
       plan.refusal = "no se puede cambiar el número de la línea " + n(r.countLine);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "count_line.h"
 #include "entry_lines.h"
 #include "entry_tally.h"
 #include "errors.h"
@@ -33,7 +34,7 @@ class Reading {
     r_.countLine = r_.lines;
     const std::string_view bytes = line.bytes();
     r_.countLinePrefix = std::string(bytes.substr(0, kCountLinePrefix));
-    r_.declaredIsNumber = startsWithNumber(bytes);
+    r_.declaredIsNumber = numberAtStart(bytes).length > 0;
     try {
       r_.declared = phrases::declaredCount(line);
     } catch (const rt::RuntimeError& e) {
@@ -83,14 +84,6 @@ class Reading {
   }
 
  private:
-  static bool startsWithNumber(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
-    if (i < bytes.size() && (bytes[i] == '+' || bytes[i] == '-')) ++i;
-    if (i < bytes.size() && bytes[i] == '.') ++i;
-    return i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9';
-  }
-
   void noteEncoding(const rt::Line& line) {
     if (!everything_) return;
     lineEncoding_ = encodingOf(line.bytes());

@@ -103,8 +103,8 @@ void checkRecount(const Input& input) {
   const std::size_t newEnd = now.find_first_of("\r\n", count->at);
   const std::string newCount = now.substr(count->at, newEnd == std::string::npos ? std::string::npos : newEnd - count->at);
   const std::string oldCount = old.substr(count->at, count->end - count->at);
-  const frases::NumberSpan oldNumber = frases::numberAtStart(oldCount);
-  const frases::NumberSpan newNumber = frases::numberAtStart(newCount);
+  const rt::NumberSpan oldNumber = frases::numberAtStart(oldCount);
+  const rt::NumberSpan newNumber = frases::numberAtStart(newCount);
   const std::string oldRest = oldCount.substr(oldNumber.at + oldNumber.length);
   const std::string newRest = newCount.substr(newNumber.at + newNumber.length);
   if (newNumber.at != oldNumber.at || (newRest != oldRest && newRest != " " + oldRest))

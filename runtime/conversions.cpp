@@ -13,12 +13,17 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-}  // namespace
+// The number read, and where it lies.
+struct Reading {
+  double value;
+  NumberSpan span;
+};
 
-double numericPrefix(std::string_view s) {
+Reading readNumericPrefix(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && isBlank(s[i])) ++i;
   bool negative = false;
+  const std::size_t at = i;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
 
   // The mantissa's digits, gathered without leading zeros, and where the decimal point falls.
@@ -37,7 +42,7 @@ double numericPrefix(std::string_view s) {
       if (digits.size() < 800) { digits.push_back(s[i]); --pointShift; }
     }
   }
-  if (!anyDigit) return 0.0;
+  if (!anyDigit) return {0.0, {at, 0}};
 
   long long exponent = 0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
@@ -48,9 +53,11 @@ double numericPrefix(std::string_view s) {
       for (; j < s.size() && isDigit(s[j]); ++j)
         if (exponent < 100000) exponent = exponent * 10 + (s[j] - '0');
       if (expNegative) exponent = -exponent;
+      i = j;
     }
   }
-  if (digits.empty()) return negative ? -0.0 : 0.0;
+  const NumberSpan span{at, i - at};
+  if (digits.empty()) return {negative ? -0.0 : 0.0, span};
 
   // Magnitude of the leading digit decides overflow and underflow before any parsing.
   const long long magnitude = static_cast<long long>(digits.size()) + pointShift + exponent;
@@ -65,8 +72,14 @@ double numericPrefix(std::string_view s) {
     if (res.ec == std::errc::result_out_of_range)
       value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
-  return negative ? -value : value;
+  return {negative ? -value : value, span};
 }
+
+}  // namespace
+
+double numericPrefix(std::string_view s) { return readNumericPrefix(s).value; }
+
+NumberSpan numericPrefixSpan(std::string_view s) { return readNumericPrefix(s).span; }
 
 Integer roundToInteger(double value) {
   if (!(value >= -32768.5 && value <= 32767.5)) raise(err::kOverflow);

@@ -13,6 +13,14 @@ namespace rt {
 // (E or D). Only ASCII is examined, so raw bytes of either build work alike.
 double numericPrefix(std::string_view bytes);
 
+// Where that number is in the text: its first byte (a sign or a digit, after the leading
+// blanks) and how many bytes the reading above took of it; none when there is no number.
+struct NumberSpan {
+  std::size_t at = 0;
+  std::size_t length = 0;
+};
+NumberSpan numericPrefixSpan(std::string_view bytes);
+
 // Nearest 16-bit integer, halves to the even one; error 6 outside -32768..32767.
 Integer roundToInteger(double value);
 

@@ -38,6 +38,12 @@ const Bytes kBytes[] = {
      "$\r\n1\r\n*\r\n1\r\nuno\r\n*\r\n"},
     {"no number on the count line", "$\ndoce\n*\n1\nuno\n*\n", "$\n1 doce\n*\n1\nuno\n*\n"},
     {"count out of range", "$\n40000\n*\n1\nuno\n*\n", "$\n1\n*\n1\nuno\n*\n"},
+    // The window reads "2.52" and "2e5": the new digits must not run on into what follows.
+    {"a point after the number", "$\n2.52.5 frases\n*\n1\nuno\n*\n", "$\n1 .5 frases\n*\n1\nuno\n*\n"},
+    {"an exponent after the number", "$\n2e5e5\n*\n1\nuno\n*\n", "$\n1 e5\n*\n1\nuno\n*\n"},
+    // Of the count line the window reads only its first 512 bytes: "12" of "12345".
+    {"a number cut by the kept bytes", "$\n" + std::string(510, ' ') + "12345\n*\n1\nuno\n*\n",
+     "$\n" + std::string(510, ' ') + "1 345\n*\n1\nuno\n*\n"},
 };
 
 void PrintTo(const Bytes& c, std::ostream* os) { *os << c.what; }

@@ -25,6 +25,21 @@ TEST(NumericPrefix, ReadsTheNumberThatBeginsTheText) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(rt::numericPrefix(c.text), c.value) << c.text;
 }
 
+TEST(NumericPrefix, TellsWhichBytesItRead) {
+  const struct {
+    const char* text;
+    std::size_t at, length;
+  } cases[] = {
+      {"3", 0, 1},      {"  -4 x", 2, 2}, {"2.52.5", 0, 4}, {"2e5e5", 0, 3}, {"7e+", 0, 1},
+      {"5.", 0, 2},     {".5", 0, 2},     {"doce", 0, 0},   {" -x", 1, 0},   {"1D2z", 0, 3},
+  };
+  for (const auto& c : cases) {
+    const rt::NumberSpan span = rt::numericPrefixSpan(c.text);
+    EXPECT_EQ(span.at, c.at) << c.text;
+    EXPECT_EQ(span.length, c.length) << c.text;
+  }
+}
+
 TEST(NumericPrefix, HugeAndTinyNumbersDoNotFail) {
   EXPECT_TRUE(std::isinf(rt::numericPrefix("1e400")));
   EXPECT_TRUE(std::isinf(rt::numericPrefix(std::string(5000, '9'))));
