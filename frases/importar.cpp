@@ -5,10 +5,10 @@
 #include "commands.h"
 #include "console.h"
 #include "errors.h"
-#include "file_input.h"
 #include "findings.h"
 #include "host_path.h"
 #include "new_text.h"
+#include "os_file.h"
 #include "review.h"
 #include "safe_write.h"
 
@@ -30,6 +30,15 @@ struct Imported {
   std::string error;
 };
 
+// All of a file's bytes; the run time's errors when it cannot be read.
+std::string wholeFile(const std::string& programPath) {
+  rt::OsFile file = rt::OsFile::open(programPath);
+  std::string all;
+  char buffer[1 << 16];
+  for (std::size_t got; (got = file.read(buffer, sizeof buffer)) > 0;) all.append(buffer, got);
+  return all;
+}
+
 class Importer {
  public:
   Importer(const Options& options, Imported& into)
@@ -37,27 +46,26 @@ class Importer {
         windows1252_(options.windows1252),
         into_(into) {}
 
-  // Reads one fortune file through the run time's line input.
+  // Reads one fortune file whole: the line input keeps only the first bytes of a long line,
+  // and an imported saying keeps all of its text.
   void read(const std::string& source) {
-    const PhraseFileArgument file = phraseFileArgument({source}, 0);
-    const rt::Integer number = rt::freeFile();
-    rt::openForInput(file.programPath, number);
+    const std::string bytes = wholeFile(phraseFileArgument({source}, 0).programPath);
     name_ = std::filesystem::path(source).filename().string();
     shown_ = source;
     long lineNumber = 0;
     start_ = 1;
-    while (!rt::endOfFile(number)) {
-      const rt::Line line = rt::lineInput(number);
+    const std::string_view text =
+        std::string_view(bytes).starts_with("\xEF\xBB\xBF") ? std::string_view(bytes).substr(3) : bytes;
+    for (const std::string& line : splitLines(text)) {
       ++lineNumber;
-      if (line.bytes() == "%") {
+      if (line == "%") {
         finish();
         start_ = lineNumber + 1;
       } else {
-        lines_.push_back(expandTabs(asUtf8(line.bytes())));
+        lines_.push_back(expandTabs(asUtf8(line)));
       }
-      if (!into_.error.empty()) break;
+      if (!into_.error.empty()) return;
     }
-    rt::closeFile(number);
     finish();
   }
 

@@ -11,8 +11,4 @@ enum class LineEncoding { Ascii, Utf8, Windows1252 };
 
 LineEncoding encodingOf(std::string_view bytes);
 
-// Whether the window's list holds more than `most` characters (UTF-16 units) for a line so
-// encoded; only as much of the line is looked at as it takes to tell.
-bool longerThan(std::string_view bytes, LineEncoding encoding, std::size_t most);
-
 }  // namespace frases

@@ -108,6 +108,16 @@ TEST_F(RoundTrip, ImportarMakesAFileThePickerShows) {
   }
 }
 
+// The line input keeps 512 bytes of a line; an imported saying keeps its whole text.
+TEST_F(RoundTrip, ImportarKeepsLongLinesWhole) {
+  ScratchFolder folder;
+  const std::string line(3000, 'x');
+  writeBytes(folder / "f", "\xEF\xBB\xBF" + line + "\r\nfin\r\n%\r\n");
+  const ProgramRun run = runFrases({"importar", (folder / "f").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\n*\nf\n" + line + "\nfin\n*\n"), std::string::npos) << run.out.substr(0, 200);
+}
+
 TEST_F(RoundTrip, ImportarLeavesOutWhatWindows1252CannotHoldAndNeverOverwrites) {
   ScratchFolder folder;
   writeBytes(folder / "f", "Ελλάδα\n%\nEspaña\n%\n");
