@@ -65,6 +65,7 @@ LineReader::LineReader(OsFile file)
   const auto at = reinterpret_cast<std::uintptr_t>(buffer_.get()) + kFront;
   data_ = buffer_.get() + ((at + kAlign - 1) / kAlign * kAlign - at);
   begin_ = end_ = kFront;
+  base_ = std::uint64_t{0} - kFront;  // data_[kFront] is the file's first byte (the sum wraps)
   std::memset(data_ + end_, 0, kBlock);
 }
 
@@ -104,7 +105,9 @@ bool LineReader::readMore() {
   // go right before where the read goes.
   const std::size_t held = end_ - begin_;
   std::memmove(data_ + kFront - held, data_ + begin_, held);
+  const std::uint64_t at = base_ + begin_;
   begin_ = kFront - held;
+  base_ = at - begin_;
   const std::size_t got = file_.read(data_ + kFront, kChunk);
   end_ = kFront + got;
   if (got == 0) {
@@ -114,7 +117,10 @@ bool LineReader::readMore() {
   if (atStart_) {
     if (end_ - begin_ < 3 && readMore()) return true;  // decide on the mark with three bytes
     atStart_ = false;
-    if (end_ - begin_ >= 3 && std::memcmp(data_ + begin_, "\xEF\xBB\xBF", 3) == 0) begin_ += 3;
+    if (end_ - begin_ >= 3 && std::memcmp(data_ + begin_, "\xEF\xBB\xBF", 3) == 0) {
+      begin_ += 3;
+      byteOrderMark_ = true;
+    }
   }
   return true;
 }
@@ -123,7 +129,10 @@ void LineReader::skipPendingLineFeed() {
   if (!pendingLineFeed_) return;
   if (begin_ == end_ && !fill()) return;
   pendingLineFeed_ = false;
-  if (data_[begin_] == '\n') ++begin_;
+  if (data_[begin_] == '\n') {
+    ++begin_;
+    lineEnd_ = LineEnd::CrLf;
+  }
 }
 
 bool LineReader::atEndAfterFill() {
@@ -135,9 +144,14 @@ bool LineReader::atEndAfterFill() {
 
 void LineReader::passLineEnd(std::size_t lineEnd) {
   std::size_t next = lineEnd + 1;
+  lineEnd_ = LineEnd::Lf;
   if (data_[lineEnd] == '\r') {
+    lineEnd_ = LineEnd::Cr;
     if (next < end_) {
-      if (data_[next] == '\n') ++next;
+      if (data_[next] == '\n') {
+        ++next;
+        lineEnd_ = LineEnd::CrLf;
+      }
     } else {
       pendingLineFeed_ = true;
     }
@@ -152,6 +166,7 @@ Line LineReader::readLine() {
     const std::size_t lineEnd = nextLineEnd(scanned);
     if (lineEnd != end_) {
       const std::size_t lineStart = begin_;
+      lineOffset_ = base_ + lineStart;
       passLineEnd(lineEnd);
       return keptLine(data_ + lineStart, lineEnd - lineStart);
     }
@@ -159,6 +174,8 @@ Line LineReader::readLine() {
     if (held >= kKeptPrefix) return readLongLine();
     if (!fill()) {  // the file's last line has no line end
       const std::size_t lineStart = begin_;
+      lineOffset_ = base_ + lineStart;
+      lineEnd_ = LineEnd::None;
       begin_ = end_;
       return keptLine(data_ + lineStart, end_ - lineStart);
     }
@@ -172,6 +189,8 @@ Line LineReader::readLine() {
 Line LineReader::readLongLine() {
   std::size_t kept = std::min(end_ - begin_, sizeof longLine_);
   std::memcpy(longLine_, data_ + begin_, kept);
+  lineOffset_ = base_ + begin_;
+  lineEnd_ = LineEnd::None;  // unless a line end comes before the file's end
   for (;;) {
     begin_ = end_;  // every byte held belongs to the line
     if (!fill()) break;  // the file ends inside the line

@@ -37,6 +37,9 @@ class Line {
   std::size_t size_;
 };
 
+// What ended a line: the file's end, or one of the line ends.
+enum class LineEnd : unsigned char { None, Lf, CrLf, Cr };
+
 class LineReader {
  public:
   // The bytes read from the file at a time, and the most bytes kept of one line. The list
@@ -53,6 +56,20 @@ class LineReader {
   Line readLine();
   // True once the last line has been read.
   bool atEnd() { return (begin_ == end_ || pendingLineFeed_) && atEndAfterFill(); }
+
+  // Where in the file the last line read begins, and what ended it; found as the lines are,
+  // so that a caller that needs the file's layout reads it once.
+  std::uint64_t lineOffset() const { return lineOffset_; }
+  LineEnd lineEnd() {
+    skipPendingLineFeed();  // a CR that ended the buffer may be the start of a CR LF
+    return lineEnd_;
+  }
+  // The file offset of the first byte not yet read: after the last line, the file's size.
+  std::uint64_t position() {
+    skipPendingLineFeed();
+    return base_ + begin_;
+  }
+  bool skippedByteOrderMark() const { return byteOrderMark_; }
 
  private:
   bool atEndAfterFill();
@@ -76,6 +93,10 @@ class LineReader {
   char longLine_[kKeptPrefix + 3];
   std::size_t begin_ = 0;  // first byte not yet consumed
   std::size_t end_ = 0;    // one past the last byte held
+  std::uint64_t base_ = 0;  // the file offset of data_[0]
+  std::uint64_t lineOffset_ = 0;
+  LineEnd lineEnd_ = LineEnd::None;
+  bool byteOrderMark_ = false;
   // The line ends of the 64 bytes from blockAt_, one bit a byte, while blockValid_.
   std::size_t blockAt_ = 0;
   std::uint64_t blockEnds_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,57 @@ TEST_F(LineInput, LinesAcrossTheBuffer) {
       {"a line one byte longer", "a\n" + kept + "y\nb", {"a", kept, "b"}},
   };
   for (const auto& c : cases) EXPECT_EQ(linesOf(c.bytes), c.lines) << c.name;
+}
+
+// Where each line begins and what ends it, as a plain reading of the bytes finds them.
+struct Placed {
+  std::uint64_t offset;
+  rt::LineEnd end;
+  bool operator==(const Placed&) const = default;
+};
+
+std::vector<Placed> placedLines(const std::string& bytes) {
+  std::vector<Placed> lines;
+  std::size_t at = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  while (at < bytes.size()) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+    rt::LineEnd kind = rt::LineEnd::None;
+    std::size_t next = end;
+    if (end < bytes.size()) {
+      const bool crLf = bytes.compare(end, 2, "\r\n") == 0;
+      kind = crLf ? rt::LineEnd::CrLf : bytes[end] == '\n' ? rt::LineEnd::Lf : rt::LineEnd::Cr;
+      next = end + (crLf ? 2 : 1);
+    }
+    lines.push_back({at, kind});
+    at = next;
+  }
+  return lines;
+}
+
+TEST_F(LineInput, TellsWhereEachLineBeginsAndWhatEndsIt) {
+  std::string shortLines;  // 8-byte lines up to 7 bytes short of the buffer's end
+  for (std::size_t i = 0; i + 8 <= kBuffer - 1; i += 8) shortLines += "0123456\n";
+  const std::string files[] = {
+      "a\r\nb\nc\rd",
+      "\xEF\xBB\xBF$\r\n3\n",
+      "\r\n\r",
+      std::string(kBuffer - 1, 'x') + "\r\nz\r",
+      std::string(2 * kBuffer - 1, 'x') + "\r\rz",
+      shortLines + "abcdefg\r\nz\n",
+      "\xEF\xBB\xBF" + std::string(kBuffer + 7, 'x'),
+  };
+  for (const std::string& bytes : files) {
+    rt::testing::writePhraseFile(bytes);
+    rt::LineReader reader(rt::OsFile::open(kTestPath));
+    std::vector<Placed> lines;
+    while (!reader.atEnd()) {
+      reader.readLine();
+      lines.push_back({reader.lineOffset(), reader.lineEnd()});
+    }
+    EXPECT_EQ(lines, placedLines(bytes)) << bytes.size() << " bytes";
+    EXPECT_EQ(reader.position(), bytes.size());
+    EXPECT_EQ(reader.skippedByteOrderMark(), bytes.starts_with("\xEF\xBB\xBF"));
+  }
 }
 
 // A line cut inside a UTF-8 character keeps the characters before it, whole, in both
