@@ -62,18 +62,18 @@ CommandResult addEntry(const PhraseFileArgument& file, const std::string& input)
   if (found >= kMostDrawable) return refuse("el archivo ya tiene 32767 entradas");
   const long endLine = review.entries[static_cast<std::size_t>(found - 1)].endLine;
 
-  ByteLayout layout;
+  const std::uint64_t endOffset = review.entries[static_cast<std::size_t>(found - 1)].endOffset;
+  LineHead countHead;
   try {
-    layout = scanBytes(file.programPath, {review.countLine, endLine});
+    countHead = lineHeadAt(file.programPath, review.countLineOffset);
   } catch (const rt::RuntimeError& e) {
     return {kCannot, "", readFailureText(file.shownPath, e.number())};
   }
-  if (layout.lines != review.lines) return refuse("el archivo cambió mientras se leía");
 
   // In the file's own encoding and line ends: the opening line, the skipped line (the
   // entry's number), the text; the old end line ends the new entry.
   const bool windows1252 = review.cp1252Lines > review.utf8Lines;
-  const std::string end(lineEndBytes(layout.usual()));
+  const std::string end(lineEndBytes(review.layout.usual()));
   std::string entry = "*" + end + n(found + 1) + end;
   for (const std::string& line : lines) {
     if (!windows1252) {
@@ -84,15 +84,15 @@ CommandResult addEntry(const PhraseFileArgument& file, const std::string& input)
     if (!converted) return refuse("el texto tiene caracteres que Windows-1252, la codificación del archivo, no tiene");
     entry += *converted + end;
   }
-  const ByteLayout::Head& countHead = layout.heads.at(review.countLine);
   const auto count = withCount(countHead.bytes, static_cast<rt::Integer>(found + 1));
   if (!count) return refuse("no se puede cambiar el número de la línea " + n(review.countLine));
-  const std::vector<Edit> edits = {{countHead.offset, countHead.bytes.size(), *count},
-                                   {layout.heads.at(endLine).offset, 0, entry}};
+  const std::vector<Edit> edits = {{review.countLineOffset, countHead.bytes.size(), *count},
+                                   {endOffset, 0, entry}};
   try {
     if (stampOf(host) != stamp) throw WriteError(file.shownPath + " cambió mientras se leía", true);
     replaceFile(
-        host, stamp, [&](const Sink& sink) { writePatched(file.programPath, edits, sink); },
+        host, stamp,
+        [&](const Sink& sink, const OldBytes& old) { writePatched(review.layout.size, edits, sink, old); },
         [&](const std::string& newFile) {
           const Review r = reviewFile(newFile, ReviewDepth::Rules);
           if (r.readError || r.declared != found + 1 || r.entriesFound != found + 1 ||

@@ -225,8 +225,8 @@ std::string findingLines(const std::string& path, const std::vector<Finding>& fi
   return out;
 }
 
-std::string summaryOf(const Review& r, const ByteLayout& layout,
-                      const std::vector<Finding>& findings) {
+std::string summaryOf(const Review& r, const std::vector<Finding>& findings) {
+  const ByteLayout& layout = r.layout;
   std::string out = "Entradas: " + n(r.entriesFound) + "\n";
   out += "Cantidad declarada: ";
   if (!r.countLine)

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "byte_layout.h"
 #include "review.h"
 
 namespace frases {
@@ -25,8 +24,7 @@ bool hasErrors(const std::vector<Finding>& findings);
 std::string findingLines(const std::string& path, const std::vector<Finding>& findings);
 
 // Entries found, the declared count, the encoding and the line ends.
-std::string summaryOf(const Review& review, const ByteLayout& layout,
-                      const std::vector<Finding>& findings);
+std::string summaryOf(const Review& review, const std::vector<Finding>& findings);
 
 // What the window says when the file cannot be opened or read, and what to do about it.
 std::string readFailureText(const std::string& path, std::int32_t errorNumber);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "safe_write.h"
-#include "text.h"
 
 namespace frases {
 
@@ -16,8 +15,9 @@ struct Edit {
   std::string inserted;   // what takes their place
 };
 
-// Streams the file at programPath through the sink with the edits made (in order of place;
-// a place at the file's size appends).
-void writePatched(rt::TextView programPath, const std::vector<Edit>& edits, const Sink& sink);
+// The old file of oldSize bytes with the edits made (in order of place; a place at the
+// file's size appends): the inserted bytes through the sink, the rest as runs of old bytes.
+void writePatched(std::uint64_t oldSize, const std::vector<Edit>& edits, const Sink& sink,
+                  const OldBytes& old);
 
 }  // namespace frases

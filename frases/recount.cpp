@@ -1,10 +1,13 @@
 #include "recount.h"
 
+#include <algorithm>
+
 #include "console.h"
 #include "count_line.h"
 #include "errors.h"
 #include "findings.h"
 #include "host_path.h"
+#include "phrase_file.h"
 #include "safe_write.h"
 
 namespace frases {
@@ -13,18 +16,38 @@ namespace {
 std::string n(long value) { return std::to_string(value); }
 
 // The new file, read back by the same rules before it takes the old one's place; what it
-// finds is what the file holds afterwards.
-Review checkRecounted(const std::string& newFile, long oldLines, const RecountPlan& plan) {
-  Review r = reviewFile(newFile, ReviewDepth::Rules);
-  if (r.readError || r.declaredError || r.declared != plan.target ||
-      r.entriesFound != plan.target || r.lastLacksEndLine || r.lines != oldLines + plan.addedLines)
-    throw WriteError("el archivo nuevo no quedó como debía; no se cambió nada", false);
-  return r;
+// finds is what the file holds afterwards. An added end line changes how the last entry
+// reads, so the whole file is read again; a count changed alone, the rest of the file
+// copied as it was, needs only the count line read back and the size checked.
+void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review& review) {
+  const auto wrong = [] { return WriteError("el archivo nuevo no quedó como debía; no se cambió nada", false); };
+  const long oldLines = review.lines;
+  if (plan.addedLines > 0) {
+    // The old file's entries are done with: the new file's take their place.
+    std::deque<EntryRecord>().swap(review.entries);
+    Review r = reviewFile(newFile, ReviewDepth::Rules);
+    if (r.readError || r.declaredError || r.declared != plan.target ||
+        r.entriesFound != plan.target || r.lastLacksEndLine || r.lines != oldLines + plan.addedLines)
+      throw wrong();
+    review = std::move(r);
+    return;
+  }
+  std::uint64_t size = review.layout.size;
+  for (const Edit& e : plan.edits) size = size - e.removed + e.inserted.size();
+  const LineHead head = lineHeadAt(newFile, review.countLineOffset);
+  const std::size_t compared = std::min(plan.countHead.size(), kHeadBytes);
+  if (stampOf(newFile).size != size || head.bytes.compare(0, std::string::npos, plan.countHead, 0, compared) != 0 ||
+      phrases::declaredCount(rt::Line(std::string_view(head.bytes).substr(0, rt::LineReader::kKeptPrefix))) !=
+          plan.target)
+    throw wrong();
+  review.declared = plan.target;
+  review.declaredError = 0;
+  review.declaredIsNumber = true;
 }
 
 }  // namespace
 
-RecountPlan planRecount(const Review& r, const ByteLayout& layout) {
+RecountPlan planRecount(const Review& r, const LineHead& head) {
   RecountPlan plan;
   if (!r.countLine) {
     plan.refusal = "no hay línea de la cantidad que cambiar (la línea que sigue a la primera "
@@ -41,28 +64,24 @@ RecountPlan planRecount(const Review& r, const ByteLayout& layout) {
                    "puede declarar";
     return plan;
   }
-  if (layout.lines != r.lines) {
-    plan.refusal = "el archivo cambió mientras se leía";
-    return plan;
-  }
   plan.target = static_cast<rt::Integer>(r.entriesFound);
   if (r.declaredError || r.declared != plan.target) {
-    const ByteLayout::Head& head = layout.heads.at(r.countLine);
     const rt::NumberSpan number = numberAtStart(head.bytes);
     const std::optional<std::string> changed = withCount(head.bytes, plan.target);
     if (!changed || (!head.whole && number.at + number.length >= head.bytes.size())) {
       plan.refusal = "no se puede cambiar el número de la línea " + n(r.countLine);
       return plan;
     }
-    plan.edits.push_back({head.offset, head.bytes.size(), *changed});
+    plan.edits.push_back({r.countLineOffset, head.bytes.size(), *changed});
+    plan.countHead = *changed;
     const std::string old = number.length ? head.bytes.substr(number.at, number.length)
                                           : std::string("(ninguna)");
     plan.changes.push_back("línea " + n(r.countLine) + ": la cantidad declarada pasa de " + old +
                            " a " + n(plan.target));
   }
   if (r.lastLacksEndLine) {
-    const std::string end(lineEndBytes(layout.usual()));
-    plan.edits.push_back({layout.size, 0, (layout.endsWithLineEnd ? "" : end) + "*" + end});
+    const std::string end(lineEndBytes(r.layout.usual()));
+    plan.edits.push_back({r.layout.size, 0, (r.layout.endsWithLineEnd ? "" : end) + "*" + end});
     plan.addedLines = 1;
     plan.changes.push_back("línea " + n(r.lines + 1) + ": se agrega la línea final \"*\" después "
                            "de la última entrada");
@@ -83,14 +102,13 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
   // The count and the entries are all that recontar changes or looks at.
   Review review = reviewFile(file.programPath, ReviewDepth::Rules);
   if (review.readError) return {kCannot, "", readFailureText(file.shownPath, review.readError)};
-  ByteLayout layout;
+  LineHead countHead;
   try {
-    layout = scanBytes(file.programPath, {review.countLine});
+    if (review.countLine) countHead = lineHeadAt(file.programPath, review.countLineOffset);
   } catch (const rt::RuntimeError& e) {
     return {kCannot, "", readFailureText(file.shownPath, e.number())};
   }
-  const RecountPlan plan = planRecount(review, layout);
-  const long oldLines = review.lines;
+  const RecountPlan plan = planRecount(review, countHead);
   const std::string prefix = file.shownPath + ": ";
   if (!plan.refusal.empty()) return {kProblems, "", prefix + "no se cambia nada: " + plan.refusal + "\n"};
 
@@ -104,12 +122,12 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
     } else {
       try {
         if (stampOf(host) != stamp) throw WriteError(file.shownPath + " cambió mientras se leía", true);
-        // The old file's entries are done with: the new file's take their place.
-        std::deque<EntryRecord>().swap(review.entries);
         replaceFile(
             host, stamp,
-            [&](const Sink& sink) { writePatched(file.programPath, plan.edits, sink); },
-            [&](const std::string& newFile) { review = checkRecounted(newFile, oldLines, plan); });
+            [&](const Sink& sink, const OldBytes& old) {
+              writePatched(review.layout.size, plan.edits, sink, old);
+            },
+            [&](const std::string& newFile) { checkRecounted(newFile, plan, review); });
       } catch (const WriteError& e) {
         return {e.refused() ? kProblems : kCannot, "",
                 prefix + "no se cambió nada: " + e.what() + "\n"};

@@ -16,11 +16,13 @@ struct RecountPlan {
   std::string refusal;  // why nothing can be written; empty when the plan stands
   rt::Integer target = 0;
   std::vector<Edit> edits;  // none: the file is right as it is
+  std::string countHead;    // the count line's first bytes as they will be, when it changes
   std::vector<std::string> changes;
   long addedLines = 0;
 };
 
-RecountPlan planRecount(const Review& review, const ByteLayout& layout);
+// countHead: the first bytes of the count line, as the file holds them.
+RecountPlan planRecount(const Review& review, const LineHead& countHead);
 
 // The whole command on one file, its texts returned rather than printed.
 CommandResult recountFile(const PhraseFileArgument& file, bool dryRun);

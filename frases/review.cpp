@@ -1,12 +1,14 @@
 #include "review.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "count_line.h"
 #include "entry_lines.h"
 #include "entry_tally.h"
 #include "errors.h"
-#include "file_input.h"
+#include "line_reader.h"
+#include "os_file.h"
 #include "line_encoding.h"
 #include "phrase_file.h"
 
@@ -29,9 +31,10 @@ class Reading {
   void header(const rt::Line& line) { noteEncoding(line); }
 
 
-  void countLine(const rt::Line& line) {
+  void countLine(const rt::Line& line, std::uint64_t offset) {
     noteEncoding(line);
     r_.countLine = r_.lines;
+    r_.countLineOffset = offset;
     const std::string_view bytes = line.bytes();
     r_.countLinePrefix = std::string(bytes.substr(0, kCountLinePrefix));
     r_.declaredIsNumber = numberAtStart(bytes).length > 0;
@@ -45,11 +48,11 @@ class Reading {
   }
 
   // A line after the count line. The line is used up before the end-of-file test.
-  void body(const rt::Line& line) {
+  void body(const rt::Line& line, std::uint64_t offset) {
     noteEncoding(line);
     bool shownHere = false;
     for (auto it = open_.begin(); it != open_.end();) {
-      if (feed(*it, line, shownHere)) {
+      if (feed(*it, line, offset, shownHere)) {
         it = open_.erase(it);
       } else {
         ++it;
@@ -100,7 +103,7 @@ class Reading {
   }
 
   // True once the entry is done with.
-  bool feed(OpenEntry& e, const rt::Line& line, bool& shownHere) {
+  bool feed(OpenEntry& e, const rt::Line& line, std::uint64_t offset, bool& shownHere) {
     const bool first = e.lines.onFirstTextLine();
     phrases::EntryStep step;
     try {
@@ -130,6 +133,7 @@ class Reading {
         return false;
       case phrases::EntryStep::End:
         e.record.endLine = r_.lines;
+        e.record.endOffset = offset;
         e.record.textLines = e.lines.textLines();
         e.record.outcome = Outcome::Shown;
         try {
@@ -197,47 +201,59 @@ Outcome Review::outcomeOf(long n) const {
 Review reviewFile(rt::TextView programPath, ReviewDepth depth) {
   Review review;
   Reading reading(review, depth);
-  const rt::Integer file = rt::freeFile();
+  std::unique_ptr<rt::LineReader> file;
   try {
-    rt::openForInput(programPath, file);
+    file = std::make_unique<rt::LineReader>(rt::OsFile::open(programPath));
   } catch (const rt::RuntimeError& e) {
     review.readError = e.number();
     return review;
   }
+  // The window's line input, through the reader itself: it also tells where each line
+  // begins and how it ends, so that this one reading gives the file's layout too.
+  rt::LineReader& in = *file;
+  ByteLayout& layout = review.layout;
+  // A line's bytes last only until the reader looks further, as telling a CR from a CR LF
+  // may: each line is used up before its line end is asked for.
+  const auto read = [&] {
+    ++review.lines;
+    return in.readLine();
+  };
   try {
-    for (;;) {
-      if (rt::endOfFile(file)) {
-        rt::closeFile(file);
-        return review;
+    while (!in.atEnd()) {
+      const bool start = [&] {
+        const rt::Line line = read();
+        reading.header(line);
+        return phrases::isStartLine(line);
+      }();
+      layout.add(in.lineEnd());
+      if (start) {
+        review.startLine = review.lines;
+        break;
       }
-      const rt::Line line = rt::lineInput(file);
-      ++review.lines;
-      reading.header(line);
-      if (phrases::isStartLine(line)) break;
     }
-    review.startLine = review.lines;
-    if (rt::endOfFile(file)) {
-      rt::closeFile(file);
-      return review;
+    if (review.startLine && !in.atEnd()) {
+      {
+        const rt::Line countLine = read();
+        reading.countLine(countLine, in.lineOffset());
+      }
+      layout.add(in.lineEnd());
+      if (in.atEnd()) review.counterError = rt::err::kInputPastEnd;
+      while (!in.atEnd()) {
+        const bool opening = [&] {
+          const rt::Line line = read();
+          reading.body(line, in.lineOffset());
+          return phrases::isOpeningLine(line);
+        }();
+        layout.add(in.lineEnd());
+        reading.tally(opening, in.atEnd());
+      }
+      reading.end();
     }
-    {
-      const rt::Line countLine = rt::lineInput(file);
-      ++review.lines;
-      reading.countLine(countLine);
-    }
-    if (rt::endOfFile(file)) review.counterError = rt::err::kInputPastEnd;
-    while (!rt::endOfFile(file)) {
-      const rt::Line line = rt::lineInput(file);
-      ++review.lines;
-      reading.body(line);
-      const bool opening = phrases::isOpeningLine(line);
-      reading.tally(opening, rt::endOfFile(file));
-    }
-    reading.end();
+    layout.size = in.position();
+    layout.byteOrderMark = in.skippedByteOrderMark();
   } catch (const rt::RuntimeError& e) {
     review.readError = e.number();
   }
-  rt::closeFile(file);
   return review;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_layout.h"
 #include "integer.h"
 #include "text.h"
 
@@ -24,6 +25,7 @@ struct EntryRecord {
   long openingLine = 0;    // for entry 0, the count line (n below 1 reads on from there)
   long firstTextLine = 0;  // 0 when the file ends before it
   long endLine = 0;        // 0 when the file ends before it
+  std::uint64_t endOffset = 0;  // where the end line begins in the file
   long textLines = 0;      // as many as were read
   Outcome outcome = Outcome::PastEnd;
 };
@@ -36,9 +38,11 @@ inline constexpr long kMostDrawable = 32767;
 struct Review {
   std::int32_t readError = 0;  // the file could not be opened or read: its error number
   long lines = 0;
+  ByteLayout layout;
 
   long startLine = 0;  // 0: no line begins with "$"
   long countLine = 0;  // 0: the start line is the file's last line
+  std::uint64_t countLineOffset = 0;  // where it begins in the file
   std::string countLinePrefix;       // the count line's first bytes, for the messages
   std::int32_t declaredError = 0;    // 6 when the count does not fit 16 bits
   rt::Integer declared = 0;

@@ -37,13 +37,18 @@ class WriteError : public std::runtime_error {
 using Sink = std::function<void(std::string_view)>;
 // Writes the new file's bytes through the sink it is given.
 using Producer = std::function<void(const Sink&)>;
+// Puts a run of the old file's bytes, as they are, next in the new file; the host copies
+// them without their passing through the program where it can (copy_file_range).
+using OldBytes = std::function<void(std::uint64_t offset, std::uint64_t length)>;
+// Writes the new file from bytes of its own and runs of the old file's.
+using Patcher = std::function<void(const Sink&, const OldBytes&)>;
 // Looks at the new file, at its temporary host path, before it takes the old one's place;
 // throws to stop the write.
 using Checker = std::function<void(const std::string&)>;
 
 // Replaces the file at hostPath (through a symbolic link, the file it points to), which must
 // still have the stamp `expected`; its permissions are kept. Throws WriteError.
-void replaceFile(const std::string& hostPath, const FileStamp& expected, const Producer& produce,
+void replaceFile(const std::string& hostPath, const FileStamp& expected, const Patcher& produce,
                  const Checker& check);
 
 // Creates a new file at hostPath, refusing to overwrite one that exists. Throws WriteError.

@@ -1,11 +1,13 @@
-// The safe write on a POSIX host: mkstemp beside the file, fsync, a hard link kept as the
-// backup, rename over the old name, fsync of the folder.
+// The safe write on a POSIX host: mkstemp beside the file, the old file's unchanged bytes
+// copied in the kernel, fsync, a hard link kept as the backup, rename over the old name,
+// fsync of the folder.
 #include "safe_write.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,12 +97,62 @@ void syncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-void writeAll(TemporaryFile& file, const Producer& produce) {
+void writeAll(TemporaryFile& file, const std::function<void(const Sink&)>& produce) {
   atWriteStep(WriteStep::Write);
   produce([&](std::string_view bytes) { file.write(bytes); });
   atWriteStep(WriteStep::Flush);
   file.flushAndClose();
 }
+
+// Bytes [offset, offset + length) of the file open as `from`, put next in `to`: in the
+// kernel where it can (no copy through the program, and on some file systems none at all),
+// read and written otherwise. Fewer bytes than asked mean the file shrank meanwhile.
+void copyRange(int from, const std::string& fromPath, std::uint64_t offset, std::uint64_t length,
+               TemporaryFile& to) {
+#if defined(__linux__)
+  while (length > 0) {
+    loff_t at = static_cast<loff_t>(offset);
+    const ssize_t copied = ::copy_file_range(from, &at, to.fd(), nullptr,
+                                             static_cast<std::size_t>(std::min<std::uint64_t>(length, 1 << 30)), 0);
+    if (copied < 0 && errno == EINTR) continue;
+    if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                       errno == EBADF || errno == ETXTBSY))
+      break;  // not between these two files: the plain copy below
+    if (copied < 0) fail("no se puede copiar " + fromPath);
+    if (copied == 0) throw WriteError(fromPath + " cambió mientras se trabajaba en él", true);
+    offset += static_cast<std::uint64_t>(copied);
+    length -= static_cast<std::uint64_t>(copied);
+  }
+#endif
+  constexpr std::size_t kBlock = 1 << 20;
+  std::unique_ptr<char[]> buffer;
+  while (length > 0) {
+    if (!buffer) buffer = std::make_unique<char[]>(kBlock);
+    const ssize_t got = ::pread(from, buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(length, kBlock)),
+                                static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail("no se puede leer " + fromPath);
+    if (got == 0) throw WriteError(fromPath + " cambió mientras se trabajaba en él", true);
+    to.write(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
+    offset += static_cast<std::uint64_t>(got);
+    length -= static_cast<std::uint64_t>(got);
+  }
+}
+
+// A file open for reading, closed at the end of its scope.
+class ReadOnly {
+ public:
+  explicit ReadOnly(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) fail("no se puede leer " + path);
+  }
+  ~ReadOnly() { ::close(fd_); }
+  ReadOnly(const ReadOnly&) = delete;
+  ReadOnly& operator=(const ReadOnly&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 bool hardLinks = true;
 
@@ -122,28 +174,11 @@ bool linkInstead(const std::string& file, TemporaryFile& backup) {
 }
 
 void copyInto(const std::string& file, TemporaryFile& backup) {
-  const int from = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (from < 0) fail("no se puede leer " + file);
+  const ReadOnly from(file);
   struct stat st {};
-  if (::fstat(from, &st) == 0) ::fchmod(backup.fd(), st.st_mode & 07777);
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(from, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(from);
-      fail("no se puede leer " + file, error);
-    }
-    if (got == 0) break;
-    try {
-      backup.write(std::string_view(buffer, static_cast<std::size_t>(got)));
-    } catch (...) {
-      ::close(from);
-      throw;
-    }
-  }
-  ::close(from);
+  if (::fstat(from.fd(), &st) != 0) fail("no se puede leer " + file);
+  ::fchmod(backup.fd(), st.st_mode & 07777);
+  copyRange(from.fd(), file, 0, static_cast<std::uint64_t>(st.st_size), backup);
   backup.flushAndClose();
 }
 
@@ -161,7 +196,7 @@ FileStamp stampOf(const std::string& hostPath) {
   return stampFrom(st);
 }
 
-void replaceFile(const std::string& hostPath, const FileStamp& expected, const Producer& produce,
+void replaceFile(const std::string& hostPath, const FileStamp& expected, const Patcher& produce,
                  const Checker& check) {
   const std::string target = realPath(hostPath);
   const std::string folder = folderOf(target);
@@ -175,7 +210,14 @@ void replaceFile(const std::string& hostPath, const FileStamp& expected, const P
   if (::fchmod(file.fd(), st.st_mode & 07777) != 0) fail("no se pueden dar los permisos a " + file.path());
   if (::fchown(file.fd(), st.st_uid, st.st_gid) != 0 && errno != EPERM)
     fail("no se puede dar el dueño a " + file.path());
-  writeAll(file, produce);
+  {
+    const ReadOnly old(target);
+    writeAll(file, [&](const Sink& sink) {
+      produce(sink, [&](std::uint64_t offset, std::uint64_t length) {
+        copyRange(old.fd(), target, offset, length, file);
+      });
+    });
+  }
 
   atWriteStep(WriteStep::Check);
   check(file.path());

@@ -2,6 +2,8 @@
 // ReplaceFile, which keeps the old one as the backup and gives the new one its attributes.
 #include "safe_write.h"
 
+#include <memory>
+
 #include "safe_write_hook.h"
 #include "win32/wide_path.h"
 
@@ -79,11 +81,48 @@ void writeAll(TemporaryFile& file, const Producer& produce) {
   file.flushAndClose();
 }
 
+// The old file, opened to copy runs of its bytes into the new one.
+class OldFile {
+ public:
+  OldFile(const std::wstring& path, const std::string& shown) : shown_(shown) {
+    handle_ = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) fail("no se puede leer " + shown);
+  }
+  ~OldFile() { CloseHandle(handle_); }
+  OldFile(const OldFile&) = delete;
+  OldFile& operator=(const OldFile&) = delete;
+
+  // Bytes [offset, offset + length), put next in `to`; fewer mean the file shrank meanwhile.
+  void copy(std::uint64_t offset, std::uint64_t length, TemporaryFile& to) {
+    constexpr DWORD kBlock = 1 << 20;
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kBlock);
+    while (length > 0) {
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(offset);
+      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+      DWORD got = 0;
+      const DWORD size = static_cast<DWORD>(std::min<std::uint64_t>(length, kBlock));
+      if (!ReadFile(handle_, buffer_.get(), size, &got, &at) && GetLastError() != ERROR_HANDLE_EOF)
+        fail("no se puede leer " + shown_);
+      if (got == 0) throw WriteError(shown_ + " cambió mientras se trabajaba en él", true);
+      to.write(std::string_view(buffer_.get(), got));
+      offset += got;
+      length -= got;
+    }
+  }
+
+ private:
+  HANDLE handle_;
+  std::string shown_;
+  std::unique_ptr<char[]> buffer_;
+};
+
 }  // namespace
 
 FileStamp stampOf(const std::string& hostPath) { return stampOfWide(wideFrom(hostPath), hostPath); }
 
-void replaceFile(const std::string& hostPath, const FileStamp& expected, const Producer& produce,
+void replaceFile(const std::string& hostPath, const FileStamp& expected, const Patcher& produce,
                  const Checker& check) {
   const std::wstring target = wideFrom(hostPath);
   const std::wstring backup = target + L".bak";
@@ -92,7 +131,12 @@ void replaceFile(const std::string& hostPath, const FileStamp& expected, const P
 
   atWriteStep(WriteStep::Create);
   TemporaryFile file(target);
-  writeAll(file, produce);
+  {
+    OldFile old(target, hostPath);
+    writeAll(file, [&](const Sink& sink) {
+      produce(sink, [&](std::uint64_t offset, std::uint64_t length) { old.copy(offset, length, file); });
+    });
+  }
 
   atWriteStep(WriteStep::Check);
   check(utf8From(file.path()));
