@@ -36,7 +36,8 @@ void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review&
   for (const Edit& e : plan.edits) size = size - e.removed + e.inserted.size();
   const LineHead head = lineHeadAt(newFile, review.countLineOffset);
   const std::size_t compared = std::min(plan.countHead.size(), kHeadBytes);
-  if (stampOf(newFile).size != size || head.bytes.compare(0, std::string::npos, plan.countHead, 0, compared) != 0 ||
+  if (stampOf(newFile).size != size || head.bytes.size() < compared ||
+      head.bytes.compare(0, compared, plan.countHead, 0, compared) != 0 ||
       phrases::declaredCount(rt::Line(std::string_view(head.bytes).substr(0, rt::LineReader::kKeptPrefix))) !=
           plan.target)
     throw wrong();
