@@ -6,7 +6,10 @@ peak resident memory of each on the 1, 50 and 200 MiB files, each in a process o
     bench/frases.py BUILD [RUNS]
 
 recontar has its count to mend on every run: the count line is put one off before each
-(not timed), so that every run reads, writes, flushes and renames the whole file.
+(not timed), so that every run reads the whole file, writes the new one beside it (its
+unchanged bytes copied in the kernel), flushes it and renames it over the old one. For the
+figures on a memory file system, BUILD can be a folder on /dev/shm holding a link `bin` to
+the build's and a copy of its bench-data.
 """
 import os
 import re

@@ -2,6 +2,7 @@
 // window's own picker.
 #include <gtest/gtest.h>
 
+#include "console.h"
 #include "fixture_files.h"
 #include "phrases/testing/list_window.h"
 #include "picker.h"
@@ -115,7 +116,10 @@ TEST_F(RoundTrip, ImportarKeepsLongLinesWhole) {
   writeBytes(folder / "f", "\xEF\xBB\xBF" + line + "\r\nfin\r\n%\r\n");
   const ProgramRun run = runFrases({"importar", (folder / "f").string()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("\n*\nf\n" + line + "\nfin\n*\n"), std::string::npos) << run.out.substr(0, 200);
+  const std::string end(platformLineEnd());
+  EXPECT_NE(run.out.find(end + "*" + end + "f" + end + line + end + "fin" + end + "*" + end),
+            std::string::npos)
+      << run.out.substr(0, 200);
 }
 
 TEST_F(RoundTrip, ImportarLeavesOutWhatWindows1252CannotHoldAndNeverOverwrites) {
