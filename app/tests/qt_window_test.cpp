@@ -15,25 +15,17 @@
 #include "forms/backend.h"
 #include "frm_presentacion.h"
 #include "testing/test_support.h"
+#include "window_test_fixture.h"
 
 namespace {
 
 using rt::testing::shownBoxes;
 
-class QtWindowTest : public rt::testing::RuntimeTest {
+class QtWindowTest : public app::testing::WindowTestFixture {
  protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    rt::testing::writePhraseFile("$\n2\n*\n1\nuno\n*\n2\ndos a\ndos b\n*\n");
-    rt::testing::drawWith(0.9f);  // entry 2: two lines
-  }
-  void TearDown() override {
-    window.reset();
-    RuntimeTest::TearDown();
-  }
+  QtWindowTest() : WindowTestFixture("dos a") {}
   void start() {
-    window = std::make_unique<app::FrmPresentacion>();
-    window->loadAndShow();
+    makeAndShow();
     top = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->objectName() == QStringLiteral("frmPresentación") && w->isVisible()) top = w;
@@ -44,7 +36,6 @@ class QtWindowTest : public rt::testing::RuntimeTest {
     return top->findChild<W*>(QString::fromLatin1(name));
   }
 
-  std::unique_ptr<app::FrmPresentacion> window;
   QWidget* top = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "frm_presentacion.h"
 #include "testing/test_support.h"
 #include "win32/win32_window.h"
+#include "window_test_fixture.h"
 
 namespace {
 
@@ -31,20 +32,11 @@ Edges clientRectOf(HWND child) {  // in the parent's client coordinates
   return {r.left, r.top, r.right, r.bottom};
 }
 
-class Win32WindowTest : public rt::testing::RuntimeTest {
+class Win32WindowTest : public app::testing::WindowTestFixture {
  protected:
-  void SetUp() override {
-    RuntimeTest::SetUp();
-    rt::testing::writePhraseFile("$\n2\n*\n1\nuno\n*\n2\ndos m\xC3\xA1s\ndos b\n*\n");
-    rt::testing::drawWith(0.9f);  // entry 2: two lines
-  }
-  void TearDown() override {
-    window.reset();
-    RuntimeTest::TearDown();
-  }
+  Win32WindowTest() : WindowTestFixture("dos m\xC3\xA1s") {}
   void start() {
-    window = std::make_unique<app::FrmPresentacion>();
-    window->loadAndShow();
+    makeAndShow();
     ASSERT_FALSE(rt::win32::liveWindows().empty());
     native = rt::win32::liveWindows().back();
     top = native->hwnd();
@@ -81,7 +73,6 @@ class Win32WindowTest : public rt::testing::RuntimeTest {
   int px(int twips) { return native->pixelsX(twips); }
   int py(int twips) { return native->pixelsY(twips); }
 
-  std::unique_ptr<app::FrmPresentacion> window;
   rt::win32::Win32Window* native = nullptr;
   HWND top = nullptr;
   std::map<std::string, HWND> controls;

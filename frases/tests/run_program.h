@@ -16,4 +16,7 @@ struct ProgramRun {
 ProgramRun runFrases(const std::vector<std::string>& args, const std::string& input = "",
                      const std::vector<std::string>& as = {});
 
+// The program's path as the host names it (on Windows under Wine, the Linux root as Z:).
+std::string frasesProgramPath();
+
 }  // namespace frases::testing

@@ -10,12 +10,14 @@
 
 namespace frases::testing {
 
+std::string frasesProgramPath() { return VZ_FRASES_PROGRAM; }
+
 ProgramRun runFrases(const std::vector<std::string>& args, const std::string& input,
                      const std::vector<std::string>& as) {
   int in[2], out[2], err[2];
   if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC)) std::abort();
   std::vector<std::string> all = as;
-  all.push_back(VZ_FRASES_PROGRAM);
+  all.push_back(frasesProgramPath());
   all.insert(all.end(), args.begin(), args.end());
   const pid_t pid = ::fork();
   if (pid == 0) {

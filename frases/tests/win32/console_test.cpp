@@ -10,17 +10,14 @@
 #include <string>
 
 #include "fixture_files.h"
+#include "run_program.h"
 
 namespace frases::testing {
 namespace {
 
 std::wstring programPath() {
-  std::string path = VZ_FRASES_PROGRAM;
-  if (!path.empty() && path.front() == '/') path = "Z:" + path;
-  std::wstring wide(path.begin(), path.end());
-  for (wchar_t& c : wide)
-    if (c == L'/') c = L'\\';
-  return wide;
+  const std::string path = frasesProgramPath();  // ASCII: a build folder's path
+  return std::wstring(path.begin(), path.end());
 }
 
 // What the console's screen shows, row after row, trailing blanks left out.

@@ -9,16 +9,16 @@
 #include <thread>
 
 namespace frases::testing {
-namespace {
-
-// The program's path as Windows sees it: Wine gives the Linux root as drive Z:.
-std::string programPath() {
+// Wine gives the Linux root as drive Z:.
+std::string frasesProgramPath() {
   std::string path = VZ_FRASES_PROGRAM;
   if (!path.empty() && path.front() == '/') path = "Z:" + path;
   for (char& c : path)
     if (c == '/') c = '\\';
   return path;
 }
+
+namespace {
 
 // One argument of a command line, quoted as the C runtime splits them.
 std::string quoted(const std::string& arg) {
@@ -58,7 +58,7 @@ ProgramRun runFrases(const std::vector<std::string>& args, const std::string& in
 
   std::string line;
   for (const std::string& a : as) line += quoted(a) + " ";
-  line += quoted(programPath());
+  line += quoted(frasesProgramPath());
   for (const std::string& a : args) line += " " + quoted(a);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
