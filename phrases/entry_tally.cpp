@@ -11,11 +11,13 @@ void EntryTally::take(bool openingLine, bool lastLine) {
 
 rt::Integer countOpeningLines(rt::Integer file) {
   EntryTally tally;
+  bool last = false;
   do {
     // The line is tested before the end-of-file test, which may refill the buffer it is in.
     const bool opening = isOpeningLine(rt::lineInput(file));
-    tally.take(opening, rt::endOfFile(file));
-  } while (!rt::endOfFile(file));
+    last = rt::endOfFile(file);
+    tally.take(opening, last);
+  } while (!last);
   return tally.counted();
 }
 

@@ -145,15 +145,13 @@ std::string_view withoutCutCharacter(std::string_view prefix, std::string_view a
     const std::size_t lead = prefix.size() - kept;
     const auto b0 = static_cast<unsigned char>(prefix[lead]);
     if ((b0 & 0xC0) == 0x80) continue;  // a continuation byte: the lead is further back
-    const std::size_t length = b0 >= 0xC2 && b0 <= 0xDF   ? 2
-                               : b0 >= 0xE0 && b0 <= 0xEF ? 3
-                               : b0 >= 0xF0 && b0 <= 0xF4 ? 4
-                                                          : 0;
-    if (length <= kept || after.size() < length - kept) return prefix;
-    const std::string whole = std::string(prefix.substr(lead)) +
-                              std::string(after.substr(0, length - kept));
+    // The character as it would be whole: unless the cut left it short, the prefix stays.
+    const std::string whole =
+        std::string(prefix.substr(lead)) + std::string(after.substr(0, 4 - kept));
+    char32_t cp;
+    if (decodeOne(whole, 0, cp) <= kept) return prefix;
     const std::string_view before = prefix.substr(0, lead);
-    return isValidUtf8(whole) && isValidUtf8(before) ? before : prefix;
+    return isValidUtf8(before) ? before : prefix;
   }
   return prefix;
 }

@@ -20,14 +20,12 @@ constexpr std::size_t kBlock = 64;
 constexpr std::size_t kAlign = 64;
 constexpr std::size_t kFront = LineReader::kKeptPrefix;
 
-constexpr std::size_t kLongestCut = 3;  // bytes of a UTF-8 character that a cut can leave
-
 // A line as kept: whole, or its first bytes without a character that the cut broke.
 Line keptLine(const char* bytes, std::size_t length) {
   constexpr std::size_t kept = LineReader::kKeptPrefix;
   if (length <= kept) return Line(std::string_view(bytes, length));
   const std::string_view line(bytes, length);
-  return Line(encoding::withoutCutCharacter(line.substr(0, kept), line.substr(kept, kLongestCut)),
+  return Line(encoding::withoutCutCharacter(line.substr(0, kept), line.substr(kept, LineReader::kLongestCut)),
               true);
 }
 

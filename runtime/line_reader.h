@@ -49,6 +49,8 @@ class LineReader {
   // a run may take beyond the sample's (docs/performance.md, "Memory").
   static constexpr std::size_t kBufferSize = 256 * 1024;
   static constexpr std::size_t kKeptPrefix = 512;
+  // The most bytes of a UTF-8 character that a cut can leave after the kept prefix.
+  static constexpr std::size_t kLongestCut = 3;
 
   explicit LineReader(OsFile file);
 
@@ -75,7 +77,7 @@ class LineReader {
   bool atEndAfterFill();
   bool fill();      // reads more bytes after the ones held; false at the end of the file
   bool readMore();  // fill() without the bookkeeping of the line-end mask
-  // The line at begin_ when the buffer holds more than kKeptPrefix bytes of it.
+  // The line at begin_ when the buffer holds kKeptPrefix bytes of it or more.
   Line readLongLine();
   // Consumes the line end at lineEnd (a CR or LF held), the LF of a CR LF included.
   void passLineEnd(std::size_t lineEnd);
@@ -90,7 +92,7 @@ class LineReader {
   char* data_;  // within buffer_, placed so that reads go to an aligned address
   // The first bytes of a line that went on past the buffer, and the few after them that
   // tell whether the cut broke a character.
-  char longLine_[kKeptPrefix + 3];
+  char longLine_[kKeptPrefix + kLongestCut];
   std::size_t begin_ = 0;  // first byte not yet consumed
   std::size_t end_ = 0;    // one past the last byte held
   std::uint64_t base_ = 0;  // the file offset of data_[0]

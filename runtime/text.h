@@ -42,9 +42,6 @@ std::u16string displayText(TextView text);
 // The same, as UTF-8 (for toolkits and diagnostics that take UTF-8).
 std::string displayUtf8(TextView text);
 
-// How much of a line a window shows: a list item is cut after this many characters.
-inline constexpr std::size_t kLongestShownLine = 10000;
-
 // The text cut to at most about maxUnits characters, with "…" after a cut, showing the same
 // characters as the whole text would. A window cannot show a line of millions of characters
 // anyway, and laying one out would stall it.

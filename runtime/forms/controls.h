@@ -51,7 +51,7 @@ class ListBox : public Control {
  public:
   // The most of an item that the list keeps and shows. Line input keeps less of a line
   // than this; the window shows what its width allows.
-  static constexpr std::size_t kLongestShownItem = kLongestShownLine;
+  static constexpr std::size_t kLongestShownItem = 10000;
 
   using Control::Control;
   const std::vector<Text>& items() const { return items_; }
