@@ -89,7 +89,6 @@ CommandResult addEntry(const PhraseFileArgument& file, const std::string& input)
   const std::vector<Edit> edits = {{review.countLineOffset, countHead.bytes.size(), *count},
                                    {endOffset, 0, entry}};
   try {
-    if (stampOf(host) != stamp) throw WriteError(file.shownPath + " cambió mientras se leía", true);
     replaceFile(
         host, stamp,
         [&](const Sink& sink, const OldBytes& old) { writePatched(review.layout.size, edits, sink, old); },

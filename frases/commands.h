@@ -26,7 +26,7 @@ int mostrar(const Arguments& args);
 int agregar(const Arguments& args);
 int importar(const Arguments& args);
 
-// The usage line of each command, and the whole help.
+// The whole help.
 std::string helpText();
 int usageError(const std::string& message);
 

@@ -39,10 +39,15 @@ std::string wholeFile(const std::string& programPath) {
   return all;
 }
 
+// The output's line ends: Windows-1252 files are Windows files.
+std::string lineEndOf(const Options& options) {
+  return options.windows1252 ? std::string("\r\n") : std::string(platformLineEnd());
+}
+
 class Importer {
  public:
   Importer(const Options& options, Imported& into)
-      : end_(options.windows1252 ? std::string("\r\n") : std::string(platformLineEnd())),
+      : end_(lineEndOf(options)),
         windows1252_(options.windows1252),
         into_(into) {}
 
@@ -158,7 +163,7 @@ int importar(const Arguments& args) {
     return kProblems;
   }
 
-  const std::string end = options.windows1252 ? "\r\n" : std::string(platformLineEnd());
+  const std::string end = lineEndOf(options);
   std::string header = "Frases importadas por vavize-frases de:";
   for (const std::string& source : options.sources)
     header += " " + std::filesystem::path(source).filename().string();

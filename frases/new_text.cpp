@@ -18,11 +18,11 @@ std::optional<std::string> toWindows1252(std::string_view utf8) {
       continue;
     }
     // The one byte that Windows-1252 reads as this character, if any.
+    if (c <= 0xFF) return std::nullopt;
     bool found = false;
     for (int b = 0x80; b < 0xA0 && !found; ++b) {
       const char byte = static_cast<char>(b);
-      if (rt::encoding::cp1252ToUtf16(std::string_view(&byte, 1)).front() == c &&
-          c > 0xFF) {
+      if (rt::encoding::cp1252ToUtf16(std::string_view(&byte, 1)).front() == c) {
         out += byte;
         found = true;
       }

@@ -122,7 +122,6 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
       result.out += prefix + "no se escribió nada (--probar)\n";
     } else {
       try {
-        if (stampOf(host) != stamp) throw WriteError(file.shownPath + " cambió mientras se leía", true);
         replaceFile(
             host, stamp,
             [&](const Sink& sink, const OldBytes& old) {

@@ -89,8 +89,7 @@ class Reading {
  private:
   void noteEncoding(const rt::Line& line) {
     if (!everything_) return;
-    lineEncoding_ = encodingOf(line.bytes());
-    switch (lineEncoding_) {
+    switch (encodingOf(line.bytes())) {
       case LineEncoding::Ascii:
         break;
       case LineEncoding::Utf8:
@@ -164,7 +163,6 @@ class Reading {
 
   Review& r_;
   const bool everything_;
-  LineEncoding lineEncoding_ = LineEncoding::Ascii;  // of the line being read
   std::vector<OpenEntry> open_;
   phrases::EntryTally tally_;
 };

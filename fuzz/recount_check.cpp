@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include "findings.h"
 #include "recount.h"
 #include "review.h"
+#include "testing/harness.h"
 
 namespace fuzz {
 namespace {
@@ -68,14 +68,9 @@ std::optional<CountLine> countLineOf(const std::string& bytes) {
 }  // namespace
 
 void setUpRecount() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string made = std::string(tmp && *tmp ? tmp : "/tmp") + "/vavize-recount-XXXXXX";
-  if (!::mkdtemp(made.data())) std::abort();
-  folder = made;
-  std::atexit([] {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  });
+  // Within the harness's own folder, which goes when the process ends.
+  folder = rt::testing::driveD() / "recount";
+  fs::create_directories(folder);
 }
 
 void checkRecount(const Input& input) {
