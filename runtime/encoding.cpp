@@ -9,11 +9,7 @@
 #endif
 
 namespace rt::encoding {
-namespace {
 
-// Length of the UTF-8 sequence that starts at bytes[i] and its code point, or 0 when the
-// bytes there are not a well-formed sequence (overlong forms, surrogates and values past
-// U+10FFFF are rejected).
 std::size_t decodeOne(std::string_view bytes, std::size_t i, char32_t& cp) {
   const auto b0 = static_cast<unsigned char>(bytes[i]);
   if (b0 < 0x80) {
@@ -40,6 +36,8 @@ std::size_t decodeOne(std::string_view bytes, std::size_t i, char32_t& cp) {
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return len;
 }
+
+namespace {
 
 constexpr std::array<char16_t, 32> kCp1252High = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,

@@ -1,12 +1,18 @@
 // Byte-level decoding of the phrase file's text: UTF-8 where valid, Windows-1252 otherwise.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace rt::encoding {
 
 bool isValidUtf8(std::string_view bytes);
+
+// Length of the UTF-8 sequence that starts at bytes[i] and its code point, or 0 when the
+// bytes there are not a well-formed sequence (overlong forms, surrogates and values past
+// U+10FFFF are rejected).
+std::size_t decodeOne(std::string_view bytes, std::size_t i, char32_t& cp);
 
 // Decodes valid UTF-8 to UTF-16; call only on bytes that isValidUtf8 accepts.
 std::u16string utf8ToUtf16(std::string_view bytes);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "encoding.h"
+
 namespace rt::forms {
 namespace {
 
@@ -10,21 +12,6 @@ namespace {
 char32_t lowerLatin(char32_t c) {
   const bool capital = (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
   return capital ? c + 0x20 : c;
-}
-
-// The character that starts at text[at], decoded from UTF-8; 0 for a broken sequence.
-char32_t codePointAt(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) return lead;
-  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0 || at + static_cast<std::size_t>(extra) >= text.size()) return 0;
-  char32_t c = lead & (0x3F >> extra);
-  for (int i = 1; i <= extra; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(at + i) & 0x3F);
-  }
-  return c;
 }
 
 bool overlap(const Place& a, const Place& b) {
@@ -53,7 +40,8 @@ char32_t accessKeyOf(std::string_view text) {
       ++at;  // "&&" shows one "&"
       continue;
     }
-    return lowerLatin(codePointAt(text, at + 1));
+    char32_t key = 0;
+    return encoding::decodeOne(text, at + 1, key) ? lowerLatin(key) : 0;
   }
   return 0;
 }

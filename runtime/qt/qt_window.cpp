@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QWindow>
@@ -31,8 +32,8 @@ class AccessKeyButton : public QPushButton {
 
  protected:
   bool event(QEvent* e) override {
-    auto* owner = dynamic_cast<QtWindow*>(window());
-    if (e->type() == QEvent::Shortcut && owner) {
+    QtWindow* owner = e->type() == QEvent::Shortcut ? dynamic_cast<QtWindow*>(window()) : nullptr;
+    if (owner) {
       const QKeySequence keys = static_cast<QShortcutEvent*>(e)->key();
       // Qt names a letter's key by the capital letter's code.
       if (!keys.isEmpty()) owner->pressAccessKey(static_cast<char32_t>(keys[0].key()));

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QAccessible>
-#include <QListView>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>

@@ -89,7 +89,8 @@ bool Win32Window::handleDialogKey(MSG& msg) {
     DispatchMessage(&msg);
     return true;
   }
-  // Enter, Escape, access keys and everything else for the window, as a dialog does.
+  // Enter, Escape, Alt keys that no button has and everything else for the window, as a
+  // dialog does.
   return IsDialogMessage(hwnd_, &msg) != FALSE;
 }
 

@@ -233,7 +233,7 @@ void Win32Window::onCommand(int id, int code, HWND) {
   switch (control.layout().kind) {
     case ControlKind::PushButton:
       if (code == BN_CLICKED && shownAndEnabled(peer.hwnd())) {
-        followFocus();  // an access key has just given the button the focus
+        followFocus();  // whatever clicked it may have moved the focus
         static_cast<forms::PushButton&>(control).click();
       }
       break;
