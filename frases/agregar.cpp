@@ -5,7 +5,7 @@
 #include "count_line.h"
 #include "errors.h"
 #include "findings.h"
-#include "host_path.h"
+#include "line_encoding.h"
 #include "new_text.h"
 #include "patch.h"
 #include "review.h"
@@ -44,15 +44,15 @@ CommandResult addEntry(const PhraseFileArgument& file, const std::string& input)
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   if (const std::string why = checkText(lines); !why.empty()) return refuse(why);
 
-  std::string host;
+  const std::string& host = file.hostPath;
   FileStamp stamp;
   try {
-    host = rt::hostPath(file.programPath);
     stamp = stampOf(host);
   } catch (...) {
   }
-  const Review review = reviewFile(file.programPath);
-  if (review.readError) return {kCannot, "", readFailureText(file.shownPath, review.readError)};
+  const Review review = reviewFile(host);
+  if (review.readError)
+    return {kCannot, "", readFailureText(file.shownPath, review.readError, review.readSystemCode)};
   if (hasErrors(findingsOf(review)))
     return refuse("el archivo tiene errores (vea \"vavize-frases revisar\")");
   const long found = review.entriesFound;
@@ -65,9 +65,9 @@ CommandResult addEntry(const PhraseFileArgument& file, const std::string& input)
   const std::uint64_t endOffset = review.entries[static_cast<std::size_t>(found - 1)].endOffset;
   LineHead countHead;
   try {
-    countHead = lineHeadAt(file.programPath, review.countLineOffset);
+    countHead = lineHeadAt(host, review.countLineOffset);
   } catch (const rt::RuntimeError& e) {
-    return {kCannot, "", readFailureText(file.shownPath, e.number())};
+    return {kCannot, "", readFailureText(file.shownPath, e.number(), e.systemCode())};
   }
 
   // In the file's own encoding and line ends: the opening line, the skipped line (the
@@ -82,6 +82,9 @@ CommandResult addEntry(const PhraseFileArgument& file, const std::string& input)
     }
     const auto converted = toWindows1252(line);
     if (!converted) return refuse("el texto tiene caracteres que Windows-1252, la codificación del archivo, no tiene");
+    if (!readsAsWindows1252(*converted))
+      return refuse("la línea \"" + line + "\" del texto, en Windows-1252, la codificación del "
+                    "archivo, la ventana la leería como UTF-8 y la mostraría con otros caracteres");
     entry += *converted + end;
   }
   const auto count = withCount(countHead.bytes, static_cast<rt::Integer>(found + 1));
@@ -102,7 +105,7 @@ CommandResult addEntry(const PhraseFileArgument& file, const std::string& input)
   } catch (const WriteError& e) {
     return {e.refused() ? kProblems : kCannot, "", prefix + "no se cambió nada: " + e.what() + "\n"};
   } catch (const rt::RuntimeError& e) {
-    return {kCannot, "", readFailureText(file.shownPath, e.number())};
+    return {kCannot, "", readFailureText(file.shownPath, e.number(), e.systemCode())};
   }
   return {kDone,
           prefix + "se agregó la entrada " + n(found + 1) + " en la línea " + n(endLine) +
@@ -112,9 +115,10 @@ CommandResult addEntry(const PhraseFileArgument& file, const std::string& input)
 }
 
 int agregar(const Arguments& args) {
-  if (args.size() > 1 || (args.size() == 1 && args[0].starts_with('-')))
-    return usageError("agregar toma un solo ARCHIVO");
-  const CommandResult result = addEntry(phraseFileArgument(args, 0), readAllInput());
+  const ParsedArguments parsed = parseArguments("agregar", args, {});
+  if (parsed.status >= 0) return parsed.status;
+  if (parsed.operands.size() > 1) return usageError("agregar toma un solo ARCHIVO", "agregar");
+  const CommandResult result = addEntry(phraseFileArgument(parsed.operands, 0), readAllInput());
   writeOut(result.out);
   writeErr(result.err);
   return result.status;

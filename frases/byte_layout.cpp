@@ -45,8 +45,8 @@ std::string_view lineEndBytes(LineEnd end) {
 
 // The file is read in order up to the line: the count line, which is all that is asked
 // for, comes within the first few lines of any real file.
-LineHead lineHeadAt(rt::TextView programPath, std::uint64_t offset) {
-  rt::OsFile file = rt::OsFile::open(programPath);
+LineHead lineHeadAt(const std::string& hostPath, std::uint64_t offset) {
+  rt::OsFile file = rt::OsFile::openHost(hostPath);
   constexpr std::size_t kBlock = 64 << 10;
   const auto buffer = std::make_unique<char[]>(kBlock);
   LineHead head;

@@ -33,6 +33,6 @@ struct LineHead {
   bool whole = false;
 };
 inline constexpr std::size_t kHeadBytes = 4096;
-LineHead lineHeadAt(rt::TextView programPath, std::uint64_t offset);
+LineHead lineHeadAt(const std::string& hostPath, std::uint64_t offset);
 
 }  // namespace frases

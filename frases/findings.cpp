@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console.h"
 #include "errors.h"
 #include "line_reader.h"
 #include "report_texts.h"
@@ -22,6 +23,10 @@ const std::string& unknown() {
 
 
 std::string n(long value) { return std::to_string(value); }
+
+std::string plural(long count, const char* one, const char* many) {
+  return n(count) + " " + (count == 1 ? one : many);
+}
 
 std::string starts(long failing, long declared) {
   if (failing == declared) return "todos los arranques terminan en ";
@@ -198,17 +203,13 @@ class Finder {
     warning(line, std::string("esta línea está en ") + (cp1252Later ? "Windows-1252" : "UTF-8") +
                       " y la línea " + n(other) + " en " +
                       (cp1252Later ? "UTF-8" : "Windows-1252") + ": el archivo mezcla las dos "
-                      "codificaciones (" + n(r_.utf8Lines) + " líneas en UTF-8, " +
+                      "codificaciones (" + plural(r_.utf8Lines, "línea", "líneas") + " en UTF-8, " +
                       n(r_.cp1252Lines) + " en Windows-1252)");
   }
 
   const Review& r_;
   std::vector<Finding> found_;
 };
-
-std::string plural(long count, const char* one, const char* many) {
-  return n(count) + " " + (count == 1 ? one : many);
-}
 
 }  // namespace
 
@@ -267,31 +268,42 @@ std::string summaryOf(const Review& r, const std::vector<Finding>& findings) {
   return out;
 }
 
-std::string readFailureText(const std::string& path, std::int32_t errorNumber) {
-  std::string why, todo;
+std::string readFailureReason(std::int32_t errorNumber, int systemCode) {
+  if (systemCode && !systemCodeMeans(systemCode, errorNumber)) return systemReason(systemCode);
   switch (errorNumber) {
     case rt::err::kFileNotFound:
-      why = "el archivo no existe";
+      return "el archivo no existe";
+    case rt::err::kPathNotFound:
+      return "la carpeta no existe";
+    case rt::err::kPermissionDenied:
+      return "no hay permiso para leerlo";
+    case rt::err::kPathFileAccess:
+      return systemCode ? "no es un archivo, es una carpeta"
+                        : "no es un archivo (una carpeta, un dispositivo)";
+    default:
+      return "no se puede leer (error " + n(errorNumber) + ")";
+  }
+}
+
+std::string readFailureText(const std::string& path, std::int32_t errorNumber, int systemCode) {
+  std::string todo = "compruebe el disco y el archivo";
+  if (!systemCode || systemCodeMeans(systemCode, errorNumber)) switch (errorNumber) {
+    case rt::err::kFileNotFound:
       todo = "cree el archivo o copie allí el de muestra";
       break;
     case rt::err::kPathNotFound:
-      why = "la carpeta no existe";
       todo = "cree la carpeta y ponga en ella el archivo";
       break;
     case rt::err::kPermissionDenied:
-      why = "no hay permiso para leerlo";
       todo = "dé permiso de lectura al archivo y a su carpeta";
       break;
     case rt::err::kPathFileAccess:
-      why = "no es un archivo (una carpeta, un dispositivo)";
       todo = "ponga en ese lugar un archivo de frases";
       break;
     default:
-      why = "no se puede leer (error " + n(errorNumber) + ")";
-      todo = "compruebe el disco y el archivo";
       break;
   }
-  return path + ": error: " + why + "; la ventana muestra " +
+  return path + ": error: " + readFailureReason(errorNumber, systemCode) + "; la ventana muestra " +
          quoted(phrases::pickerReportText(errorNumber)) + " y termina; " + todo + "\n";
 }
 

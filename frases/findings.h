@@ -26,7 +26,12 @@ std::string findingLines(const std::string& path, const std::vector<Finding>& fi
 // Entries found, the declared count, the encoding and the line ends.
 std::string summaryOf(const Review& review, const std::vector<Finding>& findings);
 
+// Why a file cannot be opened or read: the program's own words where they say all there is,
+// the system's reason (systemCode, when it gave one) otherwise.
+std::string readFailureReason(std::int32_t errorNumber, int systemCode);
+
 // What the window says when the file cannot be opened or read, and what to do about it.
-std::string readFailureText(const std::string& path, std::int32_t errorNumber);
+std::string readFailureText(const std::string& path, std::int32_t errorNumber,
+                            int systemCode = 0);
 
 }  // namespace frases

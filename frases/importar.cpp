@@ -1,12 +1,10 @@
 // importar: a new phrase file from fortune files, whose entries are separated by lines
 // holding only "%" (as strfile reads them).
-#include <filesystem>
-
 #include "commands.h"
 #include "console.h"
 #include "errors.h"
 #include "findings.h"
-#include "host_path.h"
+#include "line_encoding.h"
 #include "new_text.h"
 #include "os_file.h"
 #include "review.h"
@@ -31,8 +29,8 @@ struct Imported {
 };
 
 // All of a file's bytes; the run time's errors when it cannot be read.
-std::string wholeFile(const std::string& programPath) {
-  rt::OsFile file = rt::OsFile::open(programPath);
+std::string wholeFile(const std::string& hostPath) {
+  rt::OsFile file = rt::OsFile::openHost(hostPath);
   std::string all;
   char buffer[1 << 16];
   for (std::size_t got; (got = file.read(buffer, sizeof buffer)) > 0;) all.append(buffer, got);
@@ -42,6 +40,33 @@ std::string wholeFile(const std::string& programPath) {
 // The output's line ends: Windows-1252 files are Windows files.
 std::string lineEndOf(const Options& options) {
   return options.windows1252 ? std::string("\r\n") : std::string(platformLineEnd());
+}
+
+// A source's file name, after its last folder.
+std::string baseName(const std::string& source) {
+  std::size_t at = source.size();
+  while (at > 0 && !isPathSeparator(source[at - 1])) --at;
+  return source.substr(at);
+}
+
+// A name as the lines that are never shown hold it (the header, an entry's skipped line):
+// in the output's encoding, read there as it is written, and with no control character, a
+// line end least of all, that could start a line of the layout. What the encoding cannot
+// hold becomes "?".
+std::string nameAsWritten(const std::string& name, bool windows1252) {
+  std::string text = asUtf8(name);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  if (!windows1252) return text;
+  if (const auto converted = toWindows1252(text); converted && readsAsWindows1252(*converted))
+    return *converted;
+  std::string ascii;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) ascii += text[i];
+    else if ((c & 0xC0) == 0xC0) ascii += '?';  // one for each character, at its first byte
+  }
+  return ascii;
 }
 
 class Importer {
@@ -54,8 +79,10 @@ class Importer {
   // Reads one fortune file whole: the line input keeps only the first bytes of a long line,
   // and an imported saying keeps all of its text.
   void read(const std::string& source) {
-    const std::string bytes = wholeFile(phraseFileArgument({source}, 0).programPath);
-    name_ = std::filesystem::path(source).filename().string();
+    const std::string bytes = wholeFile(source);
+    // The skipped line: a "*" at its start would open another entry.
+    name_ = nameAsWritten(baseName(source), windows1252_);
+    if (name_.starts_with('*')) name_.insert(name_.begin(), ' ');
     shown_ = source;
     long lineNumber = 0;
     start_ = 1;
@@ -85,8 +112,13 @@ class Importer {
     std::size_t first = 0;
     while (first < lines_.size() && lines_[first].empty()) ++first;
     std::vector<std::string> lines(lines_.begin() + static_cast<long>(first), lines_.end());
+    const bool hadLines = !lines_.empty();
     lines_.clear();
-    if (lines.empty()) return;
+    // Two "%" in a row, or one at the end of the file, separate nothing.
+    if (lines.empty()) {
+      if (hadLines) warn("la entrada solo tiene líneas vacías");
+      return;
+    }
     if (lines.size() >= 94) {
       warn("la entrada tiene " + n(static_cast<long>(lines.size())) +
            " líneas; la ventana no muestra 94 o más");
@@ -100,6 +132,11 @@ class Importer {
         const auto converted = toWindows1252(line);
         if (!converted) {
           warn("la entrada tiene caracteres que Windows-1252 no tiene");
+          return;
+        }
+        if (!readsAsWindows1252(*converted)) {
+          warn("la entrada tiene una línea que en Windows-1252 la ventana leería como UTF-8 y "
+               "mostraría con otros caracteres (\"" + line + "\")");
           return;
         }
         line = *converted;
@@ -125,24 +162,21 @@ class Importer {
 }  // namespace
 
 int importar(const Arguments& args) {
+  enum { kOutput = 'o', kWindows1252 = 'w' };
+  const ParsedArguments parsed = parseArguments(
+      "importar", args, {{nullptr, 'o', true, kOutput}, {"windows-1252", 0, false, kWindows1252}});
+  if (parsed.status >= 0) return parsed.status;
   Options options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && i + 1 < args.size())
-      options.output = args[++i];
-    else if (args[i] == "--windows-1252")
-      options.windows1252 = true;
-    else if (args[i].starts_with('-') && args[i] != "-")
-      return usageError("importar no conoce " + args[i]);
-    else
-      options.sources.push_back(args[i]);
+  for (const GivenOption& option : parsed.options) {
+    if (option.key == kOutput) options.output = option.value;
+    if (option.key == kWindows1252) options.windows1252 = true;
   }
-  if (options.sources.empty()) return usageError("importar necesita al menos un FICHERO");
-  if (!options.output.empty()) {
-    std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::symlink_status(options.output, ignored))) {
-      writeErr(options.output + ": error: ya existe; importar no lo sobrescribe\n");
-      return kProblems;
-    }
+  options.sources = parsed.operands;
+  if (options.sources.empty())
+    return usageError("importar necesita al menos un FICHERO", "importar");
+  if (!options.output.empty() && pathExists(options.output)) {
+    writeErr(options.output + ": error: ya existe; importar no lo sobrescribe\n");
+    return kProblems;
   }
 
   Imported imported;
@@ -151,8 +185,8 @@ int importar(const Arguments& args) {
     try {
       importer.read(source);
     } catch (const rt::RuntimeError& e) {
-      writeErr(imported.warnings + source + ": error: no se puede leer (error " + n(e.number()) +
-               "); no se escribe nada\n");
+      writeErr(imported.warnings + source + ": error: no se puede leer: " +
+               readFailureReason(e.number(), e.systemCode()) + "; no se escribe nada\n");
       return kCannot;
     }
     if (!imported.error.empty()) break;
@@ -166,8 +200,7 @@ int importar(const Arguments& args) {
   const std::string end = lineEndOf(options);
   std::string header = "Frases importadas por vavize-frases de:";
   for (const std::string& source : options.sources)
-    header += " " + std::filesystem::path(source).filename().string();
-  if (options.windows1252) header = toWindows1252(header).value_or("Frases importadas");
+    header += " " + nameAsWritten(baseName(source), options.windows1252);
   const std::string file = header + end + "$" + end + n(imported.count) + end + imported.entries +
                            "*" + end;
   if (options.output.empty()) {
@@ -175,8 +208,7 @@ int importar(const Arguments& args) {
     return kDone;
   }
   try {
-    createFile(rt::hostPath(phraseFileArgument({options.output}, 0).programPath),
-               [&](const Sink& sink) { sink(file); });
+    createFile(options.output, [&](const Sink& sink) { sink(file); });
   } catch (const WriteError& e) {
     writeErr(options.output + ": error: " + e.what() + "\n");
     return e.refused() ? kProblems : kCannot;

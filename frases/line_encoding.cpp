@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "encoding.h"
+#include "line_reader.h"
 
 namespace frases {
 namespace {
@@ -27,6 +28,15 @@ LineEncoding encodingOf(std::string_view bytes) {
   if (ascii == bytes.size()) return LineEncoding::Ascii;
   return rt::encoding::isValidUtf8(bytes.substr(ascii)) ? LineEncoding::Utf8
                                                          : LineEncoding::Windows1252;
+}
+
+bool readsAsWindows1252(std::string_view line) {
+  constexpr std::size_t kept = rt::LineReader::kKeptPrefix;
+  const std::string_view shown =
+      line.size() <= kept ? line
+                          : rt::encoding::withoutCutCharacter(
+                                line.substr(0, kept), line.substr(kept, rt::LineReader::kLongestCut));
+  return encodingOf(shown) != LineEncoding::Utf8;
 }
 
 }  // namespace frases

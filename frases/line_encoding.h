@@ -11,4 +11,9 @@ enum class LineEncoding { Ascii, Utf8, Windows1252 };
 
 LineEncoding encodingOf(std::string_view bytes);
 
+// Whether the window reads a whole line's bytes as they were meant in Windows-1252: not
+// valid UTF-8 in the part of the line it keeps (a long line's first bytes), or ASCII. Text
+// such as "Â°" in Windows-1252 is also valid UTF-8, and the window would show "°".
+bool readsAsWindows1252(std::string_view line);
+
 }  // namespace frases

@@ -4,18 +4,10 @@
 namespace frases {
 
 int recontar(const Arguments& args) {
-  bool dryRun = false;
-  Arguments rest;
-  for (const std::string& a : args) {
-    if (a == "--probar")
-      dryRun = true;
-    else if (a.starts_with('-'))
-      return usageError("recontar no conoce " + a);
-    else
-      rest.push_back(a);
-  }
-  if (rest.size() > 1) return usageError("recontar toma un solo ARCHIVO");
-  return recount(phraseFileArgument(rest, 0), dryRun);
+  const ParsedArguments parsed = parseArguments("recontar", args, {{"probar", 0, false, 'p'}});
+  if (parsed.status >= 0) return parsed.status;
+  if (parsed.operands.size() > 1) return usageError("recontar toma un solo ARCHIVO", "recontar");
+  return recount(phraseFileArgument(parsed.operands, 0), !parsed.options.empty());
 }
 
 }  // namespace frases

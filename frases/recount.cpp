@@ -6,7 +6,6 @@
 #include "count_line.h"
 #include "errors.h"
 #include "findings.h"
-#include "host_path.h"
 #include "phrase_file.h"
 #include "safe_write.h"
 
@@ -92,22 +91,22 @@ RecountPlan planRecount(const Review& r, const LineHead& head) {
 
 CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
   CommandResult result{kDone, "", ""};
-  std::string host;
+  const std::string& host = file.hostPath;
   FileStamp stamp;
   try {
-    host = rt::hostPath(file.programPath);
     stamp = stampOf(host);
   } catch (const WriteError&) {
   } catch (const rt::RuntimeError&) {
   }
   // The count and the entries are all that recontar changes or looks at.
-  Review review = reviewFile(file.programPath, ReviewDepth::Rules);
-  if (review.readError) return {kCannot, "", readFailureText(file.shownPath, review.readError)};
+  Review review = reviewFile(host, ReviewDepth::Rules);
+  if (review.readError)
+    return {kCannot, "", readFailureText(file.shownPath, review.readError, review.readSystemCode)};
   LineHead countHead;
   try {
-    if (review.countLine) countHead = lineHeadAt(file.programPath, review.countLineOffset);
+    if (review.countLine) countHead = lineHeadAt(host, review.countLineOffset);
   } catch (const rt::RuntimeError& e) {
-    return {kCannot, "", readFailureText(file.shownPath, e.number())};
+    return {kCannot, "", readFailureText(file.shownPath, e.number(), e.systemCode())};
   }
   const RecountPlan plan = planRecount(review, countHead);
   const std::string prefix = file.shownPath + ": ";
@@ -132,7 +131,7 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
         return {e.refused() ? kProblems : kCannot, "",
                 prefix + "no se cambió nada: " + e.what() + "\n"};
       } catch (const rt::RuntimeError& e) {
-        return {kCannot, "", readFailureText(file.shownPath, e.number())};
+        return {kCannot, "", readFailureText(file.shownPath, e.number(), e.systemCode())};
       }
       result.out += prefix + "el original queda como " + file.shownPath + ".bak\n";
     }

@@ -196,14 +196,15 @@ Outcome Review::outcomeOf(long n) const {
   return e ? e->outcome : Outcome::PastEnd;
 }
 
-Review reviewFile(rt::TextView programPath, ReviewDepth depth) {
+Review reviewFile(const std::string& hostPath, ReviewDepth depth) {
   Review review;
   Reading reading(review, depth);
   std::unique_ptr<rt::LineReader> file;
   try {
-    file = std::make_unique<rt::LineReader>(rt::OsFile::open(programPath));
+    file = std::make_unique<rt::LineReader>(rt::OsFile::openHost(hostPath));
   } catch (const rt::RuntimeError& e) {
     review.readError = e.number();
+    review.readSystemCode = e.systemCode();
     return review;
   }
   // The window's line input, through the reader itself: it also tells where each line
@@ -251,6 +252,7 @@ Review reviewFile(rt::TextView programPath, ReviewDepth depth) {
     layout.byteOrderMark = in.skippedByteOrderMark();
   } catch (const rt::RuntimeError& e) {
     review.readError = e.number();
+    review.readSystemCode = e.systemCode();
   }
   return review;
 }

@@ -37,6 +37,7 @@ inline constexpr long kMostDrawable = 32767;
 
 struct Review {
   std::int32_t readError = 0;  // the file could not be opened or read: its error number
+  int readSystemCode = 0;      // and the system's own code for it, when it gave one
   long lines = 0;
   ByteLayout layout;
 
@@ -83,6 +84,6 @@ struct Review {
 // each line is encoded and which lines the list cuts.
 enum class ReviewDepth { Rules, Everything };
 
-Review reviewFile(rt::TextView programPath, ReviewDepth depth = ReviewDepth::Everything);
+Review reviewFile(const std::string& hostPath, ReviewDepth depth = ReviewDepth::Everything);
 
 }  // namespace frases

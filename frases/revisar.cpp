@@ -6,13 +6,14 @@
 namespace frases {
 
 int revisar(const Arguments& args) {
-  if (args.size() > 1 || (args.size() == 1 && args[0].starts_with('-')))
-    return usageError("revisar toma un solo ARCHIVO");
-  const PhraseFileArgument file = phraseFileArgument(args, 0);
+  const ParsedArguments parsed = parseArguments("revisar", args, {});
+  if (parsed.status >= 0) return parsed.status;
+  if (parsed.operands.size() > 1) return usageError("revisar toma un solo ARCHIVO", "revisar");
+  const PhraseFileArgument file = phraseFileArgument(parsed.operands, 0);
   // One reading gives the rules' findings and the line ends alike.
-  const Review review = reviewFile(file.programPath);
+  const Review review = reviewFile(file.hostPath);
   if (review.readError) {
-    writeErr(readFailureText(file.shownPath, review.readError));
+    writeErr(readFailureText(file.shownPath, review.readError, review.readSystemCode));
     return kCannot;
   }
   const std::vector<Finding> findings = findingsOf(review);

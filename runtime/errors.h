@@ -27,14 +27,19 @@ inline constexpr std::int32_t kPathNotFound = 76;
 
 class RuntimeError : public std::runtime_error {
  public:
-  explicit RuntimeError(std::int32_t number);
+  explicit RuntimeError(std::int32_t number, int systemCode = 0);
   std::int32_t number() const { return number_; }
+  // The host system's own code for the failure (errno, or GetLastError on Windows), for a
+  // program that tells the user the system's reason; 0 when the system gave none.
+  int systemCode() const { return systemCode_; }
 
  private:
   std::int32_t number_;
+  int systemCode_;
 };
 
 [[noreturn]] void raise(std::int32_t number);
+[[noreturn]] void raise(std::int32_t number, int systemCode);
 
 // Runs body with the error trap armed: any error raised inside it goes to report, given the
 // error number. A report routine of this program never returns; should one return, the

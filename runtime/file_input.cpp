@@ -17,6 +17,11 @@ LineReader& reader(Integer fileNumber) {
   return *openFiles[fileNumber];
 }
 
+void checkFreeNumber(Integer fileNumber) {
+  if (fileNumber < 1 || fileNumber > kLastFileNumber) raise(err::kBadFileNumber);
+  if (openFiles[fileNumber]) raise(err::kFileAlreadyOpen);
+}
+
 }  // namespace
 
 Integer freeFile() {
@@ -26,9 +31,13 @@ Integer freeFile() {
 }
 
 void openForInput(TextView path, Integer fileNumber) {
-  if (fileNumber < 1 || fileNumber > kLastFileNumber) raise(err::kBadFileNumber);
-  if (openFiles[fileNumber]) raise(err::kFileAlreadyOpen);
+  checkFreeNumber(fileNumber);
   openFiles[fileNumber] = std::make_unique<LineReader>(OsFile::open(path));
+}
+
+void openHostForInput(const std::string& hostPath, Integer fileNumber) {
+  checkFreeNumber(fileNumber);
+  openFiles[fileNumber] = std::make_unique<LineReader>(OsFile::openHost(hostPath));
 }
 
 Line lineInput(Integer fileNumber) { return reader(fileNumber).readLine(); }

@@ -1,6 +1,8 @@
 // File numbers and sequential input, as the program's handlers use them.
 #pragma once
 
+#include <string>
+
 #include "integer.h"
 #include "line_reader.h"
 #include "text.h"
@@ -13,6 +15,8 @@ Integer freeFile();
 // Opens a file for sequential input under a number; reading starts at its first line.
 // Error 53 when the file does not exist, 55 when the number is in use, 52 for a bad number.
 void openForInput(TextView path, Integer fileNumber);
+// The same for a path as the host names it (OsFile::openHost).
+void openHostForInput(const std::string& hostPath, Integer fileNumber);
 
 // The next line without its line end; error 62 when no line is left, 52 when the number
 // is not open. The line's bytes stay valid until the next read under that number.

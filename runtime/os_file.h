@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "text.h"
 
@@ -15,6 +16,9 @@ class OsFile {
   // open; anything else (a folder, a device, a pipe) is refused without blocking.
   // Errors: 53 no such file, 76 no such folder or drive, 70 no permission, 75 not a file.
   static OsFile open(TextView programPath);
+  // The same for a path as the host names it, untouched: its bytes on POSIX, UTF-8 for the
+  // UTF-16 name on Windows. The errors carry the system's own code.
+  static OsFile openHost(const std::string& hostPath);
 
   OsFile(OsFile&& other) noexcept;
   OsFile& operator=(OsFile&& other) noexcept;

@@ -1,17 +1,67 @@
 #include "console.h"
 
+#include <cerrno>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <libintl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "commands.h"
+#include "errors.h"
 
 namespace frases {
+namespace {
 
-void writeOut(std::string_view utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stdout); }
+bool wroteOut = false;
 
-void writeOutBytes(std::string_view bytes) { writeOut(bytes); }
+[[noreturn]] void writeFailed(int code) {
+  const std::string message = "vavize-frases: error de escritura: " + systemReason(code) + "\n";
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::_Exit(kCannot);
+}
+
+void checked(std::string_view bytes) {
+  if (bytes.empty()) return;
+  wroteOut = true;
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::ferror(stdout))
+    writeFailed(errno ? errno : EIO);
+}
+
+}  // namespace
+
+std::vector<std::string> commandLine(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void useSystemLanguage() {
+  std::setlocale(LC_MESSAGES, "");
+  // The C library's texts come in the program's own encoding, whatever LC_CTYPE is.
+  bind_textdomain_codeset("libc", "UTF-8");
+}
+
+void writeOut(std::string_view utf8) { checked(utf8); }
+
+void writeOutBytes(std::string_view bytes) { checked(bytes); }
+
+int finishOutput(int status) {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) writeFailed(errno ? errno : EIO);
+  // A standard output closed from the start is no failure for a run that wrote nothing.
+  if (std::fclose(stdout) != 0 && (wroteOut || errno != EBADF)) writeFailed(errno ? errno : EIO);
+  return status;
+}
+
+bool outputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 std::string_view platformLineEnd() { return "\n"; }
 
 void writeErr(std::string_view utf8) {
-  std::fflush(stdout);
+  errno = 0;
+  if (std::fflush(stdout) != 0) writeFailed(errno ? errno : EIO);
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
 }
 
@@ -21,6 +71,29 @@ std::string readAllInput() {
   for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
     all.append(buffer, got);
   return all;
+}
+
+bool isPathSeparator(char c) { return c == '/'; }
+
+bool pathExists(const std::string& hostPath) {
+  struct stat st {};
+  return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+std::string systemReason(int code) { return std::strerror(code); }
+
+bool systemCodeMeans(int code, int errorNumber) {
+  switch (errorNumber) {
+    case rt::err::kFileNotFound:
+    case rt::err::kPathNotFound:
+      return code == ENOENT;
+    case rt::err::kPermissionDenied:
+      return code == EACCES || code == EPERM;
+    case rt::err::kPathFileAccess:
+      return code == EISDIR;
+    default:
+      return false;
+  }
 }
 
 }  // namespace frases

@@ -48,7 +48,7 @@ TEST_F(Agreement, RevisarSaysWhatThePickerAndCounterDo) {
     SCOPED_TRACE(path.filename().string());
     const std::string bytes = readBytes(path);
     rt::testing::writePhraseFile(bytes);
-    const Review review = reviewFile(phrases::kPhraseFilePath);
+    const Review review = reviewFile(rt::testing::phraseFilePath().string());
     ASSERT_EQ(review.readError, 0);
 
     // The counter.

@@ -126,41 +126,79 @@ TEST(RevisarUnreadable, SaysWhatTheWindowShows) {
   }
 }
 
-// mostrar: a saying on standard output, or the window's report on standard error.
-TEST(Mostrar, PrintsASayingOrTheWindowsReport) {
+// mostrar: a saying on standard output; or, naming the file it was given, the report the
+// window would show (status 1) or why the file cannot be read (status 2, as revisar).
+TEST(Mostrar, PrintsASayingOrWhyNot) {
   const ProgramRun shown = runFrases({"mostrar", fixture("declared-too-few.txt").string()});
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.out, "Quien mira el cielo no ve el charco.\n");
+  ScratchFolder folder;
   struct Case {
     std::string path;
-    const char* report;
+    int status;
+    const char* says;
   };
   const Case cases[] = {
-      {fixture("no-start-line.txt").string(),
-       "Se llegó al fin de Archivo antes de tiempo... probablemante haya que recontar\n"},
-      {fixture("count-out-of-range.txt").string(), "Error Desconocido\n"},
-      {fixture("entry-of-94-lines.txt").string() + ".falta",
-       "No se pudo encontrar el archivo \"d:\\vavize\\vavize.txt\"\n"},
+      {fixture("no-start-line.txt").string(), 1,
+       "error: la ventana muestra \"Se llegó al fin de Archivo antes de tiempo... probablemante "
+       "haya que recontar\" y termina; \"vavize-frases revisar\" dice por qué\n"},
+      {fixture("count-out-of-range.txt").string(), 1,
+       "error: la ventana muestra \"Error Desconocido\" y termina"},
+      {fixture("entry-of-94-lines.txt").string() + ".falta", 2,
+       "error: el archivo no existe; la ventana muestra \"No se pudo encontrar el archivo "
+       "\"d:\\vavize\\vavize.txt\"\""},
+      {folder.path().string(), 2, "error: no es un archivo"},
+      {"/dev/null", 2, "error: no es un archivo (una carpeta, un dispositivo)"},
   };
   for (const Case& c : cases) {
     const ProgramRun run = runFrases({"mostrar", c.path});
-    EXPECT_EQ(run.status, 1) << c.path;
+    EXPECT_EQ(run.status, c.status) << c.path;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.report);
+    EXPECT_TRUE(run.err.starts_with(c.path + ": " + c.says)) << run.err;
   }
 }
 
+// The GNU conventions: options anywhere, "--" ends them, a command's own help, and what is
+// wrong said in Spanish with status 2.
 TEST(Usage, WrongUseIsStatusTwo) {
-  EXPECT_EQ(runFrases({}).status, 2);
-  EXPECT_EQ(runFrases({"desconocida"}).status, 2);
-  EXPECT_EQ(runFrases({"revisar", "a", "b"}).status, 2);
-  EXPECT_EQ(runFrases({"recontar", "--rapido"}).status, 2);
-  const ProgramRun version = runFrases({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "vavize-frases 1.00\n");
-  const ProgramRun help = runFrases({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("recontar [--probar] [ARCHIVO]"), std::string::npos);
+  ScratchFolder folder;
+  writeBytes(folder / "-x", readBytes(fixture("consistent.txt")));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // what standard output begins with
+    const char* err;  // what standard error begins with
+  };
+  const std::string dashFile = (folder / "-x").string();
+  const Case cases[] = {
+      {{}, 2, "", "vavize-frases: falta la orden\nPruebe \"vavize-frases --help\".\n"},
+      {{"desconocida"}, 2, "", "vavize-frases: orden desconocida «desconocida»"},
+      {{"revisar", "a", "b"}, 2, "", "vavize-frases: revisar toma un solo ARCHIVO\n"
+                                     "Pruebe \"vavize-frases revisar --help\".\n"},
+      {{"recontar", "--bogus"}, 2, "", "vavize-frases: opción no reconocida «--bogus»\n"},
+      {{"revisar", "-x"}, 2, "", "vavize-frases: opción no reconocida «-x»\n"},
+      {{"--bogus"}, 2, "", "vavize-frases: opción no reconocida «--bogus»\n"},
+      {{"importar", "-o"}, 2, "", "vavize-frases: la opción «-o» necesita un argumento\n"},
+      {{"recontar", "--probar=si"}, 2, "", "vavize-frases: la opción «--probar» no admite argumento\n"},
+      {{"revisar", "--", "-x"}, 2, "", "-x: error: el archivo no existe"},
+      {{"revisar", "--", dashFile}, 0, "Entradas: 3", ""},
+      {{"recontar", dashFile, "--probar"}, 0, "", ""},
+      {{"--help"}, 0, "Uso: vavize-frases ORDEN [OPCIONES] [ARCHIVO]\n", ""},
+      {{"recontar", "--help"}, 0, "Uso: vavize-frases recontar [--probar] [ARCHIVO]\n", ""},
+      {{"importar", "--help", "--bogus"}, 0, "Uso: vavize-frases importar [-o SALIDA]", ""},
+      {{"--version"}, 0, "vavize-frases (Vavize Rizi Vidivi) 1.00\n"
+                         "Copyright (C) 2026 Vavize Rizi Vidivi contributors\n"
+                         "Licencia MIT: <https://opensource.org/licenses/MIT>.\n", ""},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.args) trace += " " + a;
+    SCOPED_TRACE(trace);
+    const ProgramRun run = runFrases(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+    EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+  }
 }
 
 }  // namespace

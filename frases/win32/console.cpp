@@ -2,6 +2,12 @@
 // a file gets their UTF-8 bytes.
 #include "console.h"
 
+#include <shellapi.h>
+
+#include <cstdlib>
+
+#include "commands.h"
+#include "errors.h"
 #include "text.h"
 #include "win32/wide_path.h"
 
@@ -13,28 +19,59 @@ bool isConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-void writeBytes(HANDLE handle, std::string_view bytes) {
+// A reader that went away is a closed pipe, which ends the program quietly, as SIGPIPE does
+// elsewhere; any other failure is told.
+[[noreturn]] void writeFailed(DWORD code) {
+  if (code != ERROR_BROKEN_PIPE && code != ERROR_NO_DATA)
+    writeErr("vavize-frases: error de escritura: " + systemReason(static_cast<int>(code)) + "\n");
+  std::_Exit(kCannot);
+}
+
+// Standard error's failures cannot be told anywhere: they are let be.
+void writeBytes(HANDLE handle, std::string_view bytes, bool checked) {
   while (!bytes.empty()) {
     DWORD wrote = 0;
     const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-    if (!WriteFile(handle, bytes.data(), size, &wrote, nullptr) || wrote == 0) return;
+    if (!WriteFile(handle, bytes.data(), size, &wrote, nullptr) || wrote == 0) {
+      if (checked) writeFailed(GetLastError());
+      return;
+    }
     bytes.remove_prefix(wrote);
   }
 }
 
 void writeText(DWORD which, std::string_view utf8) {
+  const bool checked = which == STD_OUTPUT_HANDLE;
+  if (utf8.empty()) return;
   const HANDLE handle = GetStdHandle(which);
-  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return;
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
+    if (checked) writeFailed(ERROR_INVALID_HANDLE);
+    return;
+  }
   if (!isConsole(handle)) {
-    writeBytes(handle, utf8);
+    writeBytes(handle, utf8, checked);
     return;
   }
   const std::wstring wide = wideFrom(utf8);
   DWORD wrote = 0;
-  WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &wrote, nullptr);
+  if (!WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &wrote, nullptr) &&
+      checked)
+    writeFailed(GetLastError());
 }
 
 }  // namespace
+
+std::vector<std::string> commandLine(int, char**) {
+  // The C runtime's argv has passed through the ANSI code page; the UTF-16 line has not.
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int i = 1; wide && i < count; ++i) args.push_back(utf8From(wide[i]));
+  LocalFree(wide);
+  return args;
+}
+
+void useSystemLanguage() {}  // Windows gives its messages in the user's language already
 
 void writeOut(std::string_view utf8) { writeText(STD_OUTPUT_HANDLE, utf8); }
 
@@ -44,9 +81,14 @@ void writeOutBytes(std::string_view bytes) {
   const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   if (isConsole(handle))
     writeOut(rt::displayUtf8(rt::Text(bytes)));  // shown as the window would read it
-  else
-    writeBytes(handle, bytes);
+  else if (!bytes.empty())
+    writeBytes(handle, bytes, true);
 }
+
+// Every write went straight to the system, and was checked there.
+int finishOutput(int status) { return status; }
+
+bool outputIsTerminal() { return isConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 std::string_view platformLineEnd() { return "\r\n"; }
 
@@ -68,6 +110,40 @@ std::string readAllInput() {
   for (DWORD got = 0; ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0;)
     all.append(buffer, got);
   return all;
+}
+
+bool isPathSeparator(char c) { return c == '/' || c == '\\' || c == ':'; }
+
+bool pathExists(const std::string& hostPath) {
+  return GetFileAttributesW(wideFrom(hostPath).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string systemReason(int code) {
+  wchar_t* text = nullptr;
+  const DWORD size = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring reason(text ? text : L"", size);
+  LocalFree(text);
+  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
+                             reason.back() == L' ' || reason.back() == L'.'))
+    reason.pop_back();
+  return reason.empty() ? "error " + std::to_string(code) : utf8From(reason);
+}
+
+bool systemCodeMeans(int code, int errorNumber) {
+  switch (errorNumber) {
+    case rt::err::kFileNotFound:
+      return code == ERROR_FILE_NOT_FOUND;
+    case rt::err::kPathNotFound:
+      return code == ERROR_PATH_NOT_FOUND;
+    case rt::err::kPermissionDenied:
+      return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
+    case rt::err::kPathFileAccess:
+      return code == ERROR_DIRECTORY;
+    default:
+      return false;
+  }
 }
 
 }  // namespace frases

@@ -37,7 +37,9 @@ std::int32_t openErrorNumber(int error, const std::string& path) {
     case ENOENT: {
       // A missing file in an existing folder is "file not found"; a missing folder is not.
       const auto slash = path.find_last_of('/');
-      const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+      const std::string folder = slash == std::string::npos ? "."
+                                 : slash == 0               ? "/"
+                                                            : path.substr(0, slash);
       return isFolder(folder) ? err::kFileNotFound : err::kPathNotFound;
     }
     case ENOTDIR:
@@ -74,15 +76,20 @@ std::string hostPath(TextView programPath) {
   return root + rest;
 }
 
-OsFile OsFile::open(TextView programPath) {
-  const std::string path = hostPath(programPath);
+OsFile OsFile::open(TextView programPath) { return openHost(hostPath(programPath)); }
+
+OsFile OsFile::openHost(const std::string& path) {
   // Non-blocking, so that a pipe or a device cannot hold the program at opening.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) raise(openErrorNumber(errno, path));
+  if (fd < 0) {
+    const int error = errno;
+    raise(openErrorNumber(error, path), error);
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : 0;
     ::close(fd);
-    raise(err::kPathFileAccess);
+    raise(err::kPathFileAccess, error);
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -133,7 +140,7 @@ std::size_t OsFile::read(char* buffer, std::size_t size) {
         raise(err::kDeviceIo);
       return 0;
     }
-    if (errno != EINTR) raise(errno == ENOMEM ? err::kOutOfMemory : err::kDeviceIo);
+    if (errno != EINTR) raise(errno == ENOMEM ? err::kOutOfMemory : err::kDeviceIo, errno);
   }
 }
 

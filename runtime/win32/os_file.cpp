@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "encoding.h"
 #include "errors.h"
 #include "host_path.h"
 #include "win32/windows_api.h"
@@ -61,24 +62,55 @@ bool isDiskFile(HANDLE handle) {
   return !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
+// Others may go on reading, writing, renaming or deleting the file while it is open.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kSequential = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+
+// The size of a file just opened, or its handle closed and error 75 when it is no disk file.
+std::uint64_t sizeOfDiskFile(HANDLE handle) {
+  LARGE_INTEGER size{};
+  if (!isDiskFile(handle) || !GetFileSizeEx(handle, &size)) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool folder = GetFileInformationByHandle(handle, &info) &&
+                        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(handle);
+    raise(err::kPathFileAccess, folder ? ERROR_DIRECTORY : 0);
+  }
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::wstring wideFromUtf8(const std::string& utf8) {
+  const std::u16string text = encoding::bytesToUtf16(utf8);
+  return std::wstring(text.begin(), text.end());
+}
+
 }  // namespace
 
 std::string hostPath(TextView programPath) { return displayUtf8(programPath); }
 
 OsFile OsFile::open(TextView programPath) {
   const win32::NativeString path = win32::toNative(programPath);
-  // Others may go on reading, writing, renaming or deleting the file while it is open.
-  HANDLE handle = CreateFile(path.c_str(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                             nullptr);
+  HANDLE handle = CreateFile(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                             kSequential, nullptr);
   if (handle == INVALID_HANDLE_VALUE) raise(openErrorNumber(GetLastError(), path));
-  LARGE_INTEGER size{};
-  if (!isDiskFile(handle) || !GetFileSizeEx(handle, &size)) {
-    CloseHandle(handle);
-    raise(err::kPathFileAccess);
+  const std::uint64_t size = sizeOfDiskFile(handle);
+  return OsFile(reinterpret_cast<std::intptr_t>(handle), size);
+}
+
+OsFile OsFile::openHost(const std::string& utf8Path) {
+  const std::wstring path = wideFromUtf8(utf8Path);
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                              kSequential, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (error == ERROR_ACCESS_DENIED && folder) raise(err::kPathFileAccess, ERROR_DIRECTORY);
+    raise(openErrorNumber(error, win32::NativeString()), static_cast<int>(error));
   }
-  return OsFile(reinterpret_cast<std::intptr_t>(handle), static_cast<std::uint64_t>(size.QuadPart));
+  const std::uint64_t size = sizeOfDiskFile(handle);
+  return OsFile(reinterpret_cast<std::intptr_t>(handle), size);
 }
 
 OsFile::OsFile(std::intptr_t handle, std::uint64_t sizeAtOpen)
@@ -110,7 +142,8 @@ std::size_t OsFile::read(char* buffer, std::size_t size) {
   if (!ReadFile(handleOf(handle_), buffer, wanted, &got, nullptr)) {
     const DWORD error = GetLastError();
     raise(error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY ? err::kOutOfMemory
-                                                                           : err::kDeviceIo);
+                                                                           : err::kDeviceIo,
+          static_cast<int>(error));
   }
   if (got == 0) {
     // Ending short of the size seen at opening means the file was cut while being read,
