@@ -270,6 +270,8 @@ std::string summaryOf(const Review& r, const std::vector<Finding>& findings) {
 
 std::string readFailureReason(std::int32_t errorNumber, int systemCode) {
   if (systemCode && !systemCodeMeans(systemCode, errorNumber)) return systemReason(systemCode);
+  if (systemCode && errorNumber == rt::err::kPathFileAccess)
+    return "no es un archivo: " + systemReason(systemCode);  // a folder
   switch (errorNumber) {
     case rt::err::kFileNotFound:
       return "el archivo no existe";
@@ -278,33 +280,38 @@ std::string readFailureReason(std::int32_t errorNumber, int systemCode) {
     case rt::err::kPermissionDenied:
       return "no hay permiso para leerlo";
     case rt::err::kPathFileAccess:
-      return systemCode ? "no es un archivo, es una carpeta"
-                        : "no es un archivo (una carpeta, un dispositivo)";
+      return "no es un archivo (una carpeta, un dispositivo)";
     default:
       return "no se puede leer (error " + n(errorNumber) + ")";
   }
 }
 
-std::string readFailureText(const std::string& path, std::int32_t errorNumber, int systemCode) {
-  std::string todo = "compruebe el disco y el archivo";
-  if (!systemCode || systemCodeMeans(systemCode, errorNumber)) switch (errorNumber) {
-    case rt::err::kFileNotFound:
-      todo = "cree el archivo o copie allí el de muestra";
-      break;
-    case rt::err::kPathNotFound:
-      todo = "cree la carpeta y ponga en ella el archivo";
-      break;
-    case rt::err::kPermissionDenied:
-      todo = "dé permiso de lectura al archivo y a su carpeta";
-      break;
-    case rt::err::kPathFileAccess:
-      todo = "ponga en ese lugar un archivo de frases";
-      break;
-    default:
-      break;
+namespace {
+
+// What the user can do about a file that cannot be read.
+std::string whatToDo(std::int32_t errorNumber, int systemCode) {
+  if (!systemCode || systemCodeMeans(systemCode, errorNumber)) {
+    switch (errorNumber) {
+      case rt::err::kFileNotFound:
+        return "cree el archivo o copie allí el de muestra";
+      case rt::err::kPathNotFound:
+        return "cree la carpeta y ponga en ella el archivo";
+      case rt::err::kPermissionDenied:
+        return "dé permiso de lectura al archivo y a su carpeta";
+      case rt::err::kPathFileAccess:
+        return "ponga en ese lugar un archivo de frases";
+      default:
+        break;
+    }
   }
+  return "compruebe el disco y el archivo";
+}
+
+}  // namespace
+
+std::string readFailureText(const std::string& path, std::int32_t errorNumber, int systemCode) {
   return path + ": error: " + readFailureReason(errorNumber, systemCode) + "; la ventana muestra " +
-         quoted(phrases::pickerReportText(errorNumber)) + " y termina; " + todo + "\n";
+         quoted(phrases::pickerReportText(errorNumber)) + " y termina; " + whatToDo(errorNumber, systemCode) + "\n";
 }
 
 }  // namespace frases
