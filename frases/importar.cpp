@@ -108,11 +108,11 @@ class Importer {
 
   // The entry gathered so far, as the phrase file's next entry.
   void finish() {
+    const bool hadLines = !lines_.empty();
     while (!lines_.empty() && lines_.back().empty()) lines_.pop_back();
     std::size_t first = 0;
     while (first < lines_.size() && lines_[first].empty()) ++first;
     std::vector<std::string> lines(lines_.begin() + static_cast<long>(first), lines_.end());
-    const bool hadLines = !lines_.empty();
     lines_.clear();
     // Two "%" in a row, or one at the end of the file, separate nothing.
     if (lines.empty()) {

@@ -2,6 +2,8 @@
 // window's own picker.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "console.h"
 #include "fixture_files.h"
 #include "phrases/testing/list_window.h"
@@ -63,6 +65,7 @@ TEST_F(RoundTrip, AgregarRefusesWhatTheEntryCannotHold) {
       {"consistent.txt", "uno\n\ndos\n", "la línea 2 del texto está vacía"},
       {"consistent.txt", "uno\n*dos\n", "la línea 2 del texto empieza con \"*\""},
       {"windows-1252-crlf.txt", "Ελλάδα\n", "Windows-1252, la codificación del archivo, no tiene"},
+      {"windows-1252-crlf.txt", "A 20 \xC3\x82\xC2\xB0" "C\n", "la ventana la leería como UTF-8"},
       {"declared-too-many.txt", "uno\n", "el archivo tiene errores"},
       {"declared-too-few.txt", "uno\n", "use \"vavize-frases recontar\""},
   };
@@ -109,6 +112,54 @@ TEST_F(RoundTrip, ImportarMakesAFileThePickerShows) {
   }
 }
 
+// Fortune files read as strfile reads them: only a line "%" separates; the last saying needs
+// no "%" after it; an entry's blank lines at its start and end go, and an entry of blank
+// lines alone is left out with an aviso; tabs stop every eight columns.
+TEST_F(RoundTrip, ImportarReadsFortuneFilesAsStrfileDoes) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::vector<std::vector<std::string>> entries;
+    const char* warning = "";  // after "FICHERO:LÍNEA: aviso: "
+  };
+  const Case cases[] = {
+      {"the last saying without a closing %", "Uno\n%\nDos\ny tres", {{"Uno"}, {"Dos", "y tres"}}},
+      {"a line that begins with %", "Tres de cada cuatro\n% de las veces\n%\n",
+       {{"Tres de cada cuatro", "% de las veces"}}},
+      {"tabs", "ab\tcd\n\tx\n1234567\ty\n", {{"ab      cd", "        x", "1234567 y"}}},
+      {"blank lines around an entry", "\n\nUno\n\nDos\n\n\n%\n", {{"Uno", " ", "Dos"}}},
+      {"an entry of blank lines", "Uno\n%\n\n\n%\nDos\n%\n", {{"Uno"}, {"Dos"}},
+       ":3: aviso: la entrada solo tiene líneas vacías; se deja fuera"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    writeBytes(folder / "f", c.source);
+    const ProgramRun run = runFrases({"importar", (folder / "f").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    if (*c.warning)
+      EXPECT_EQ(run.err, (folder / "f").string() + c.warning + "\n");
+    else
+      EXPECT_EQ(run.err, "");
+    rt::testing::writePhraseFile(run.out);
+    const int count = static_cast<int>(c.entries.size());
+    EXPECT_EQ(runFrases({"revisar", phraseFile()}).status, 0);
+    for (int k = 1; k <= count; ++k)
+      EXPECT_EQ(shownEntry(k, count), c.entries[static_cast<std::size_t>(k - 1)]) << "entry " << k;
+  }
+}
+
+// mostrar draws as the window does: every line of a saying, and not always the same one.
+TEST_F(RoundTrip, MostrarShowsAWholeSayingAndDrawsAnew) {
+  ScratchFolder folder;
+  writeBytes(folder / "f.txt", "$\n1\n*\n1\nuno\ndos\ntres\n*\n");
+  EXPECT_EQ(runFrases({"mostrar", (folder / "f.txt").string()}).out, "uno\ndos\ntres\n");
+  std::set<std::string> seen;
+  for (int i = 0; i < 12 && seen.size() < 2; ++i)
+    seen.insert(runFrases({"mostrar", VZ_SAMPLE_PHRASE_FILE}).out);
+  EXPECT_GE(seen.size(), 2u);
+}
+
 // The line input keeps 512 bytes of a line; an imported saying keeps its whole text.
 TEST_F(RoundTrip, ImportarKeepsLongLinesWhole) {
   ScratchFolder folder;
@@ -124,12 +175,18 @@ TEST_F(RoundTrip, ImportarKeepsLongLinesWhole) {
 
 TEST_F(RoundTrip, ImportarLeavesOutWhatWindows1252CannotHoldAndNeverOverwrites) {
   ScratchFolder folder;
-  writeBytes(folder / "f", "Ελλάδα\n%\nEspaña\n%\n");
+  writeBytes(folder / "f", "Ελλάδα\n%\nEspaña\n%\nA 20 \xC3\x82\xC2\xB0" "C\n%\n");
   const ProgramRun run =
       runFrases({"importar", "--windows-1252", "-o", (folder / "out.txt").string(),
                  (folder / "f").string()});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find(":1: aviso: la entrada tiene caracteres que Windows-1252 no tiene"),
+            std::string::npos)
+      << run.err;
+  // "Â°" in Windows-1252 is the UTF-8 of "°", as the window would read the line.
+  EXPECT_NE(run.err.find(":5: aviso: la entrada tiene una línea que en Windows-1252 la ventana "
+                         "leería como UTF-8 y mostraría con otros caracteres (\"A 20 Â°C\"); se "
+                         "deja fuera"),
             std::string::npos)
       << run.err;
   EXPECT_NE(readBytes(folder / "out.txt").find("\r\n$\r\n1\r\n*\r\nf\r\nEspa\xF1" "a\r\n*\r\n"),

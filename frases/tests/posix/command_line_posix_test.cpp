@@ -135,6 +135,29 @@ TEST(NamesPosix, OpenedByteForByte) {
   }
 }
 
+// A source's name goes on lines that are never shown, the header and each entry's skipped
+// line: no name can start an entry or a start line there.
+TEST(NamesPosix, ImportarKeepsTheLayoutWhateverTheSourcesName) {
+  ScratchFolder folder;
+  for (const char* name : {"*citas", "dos\n$\n*\nlíneas", "lista\xF1"}) {
+    SCOPED_TRACE(name);
+    writeBytes(folder / name, "Uno\n%\nDos\n%\nTres\n");
+    const std::string out = (folder / (std::string(name) + ".txt")).string();
+    for (const bool windows1252 : {false, true}) {
+      std::vector<std::string> args{"importar", "-o", out + (windows1252 ? ".1252" : "")};
+      if (windows1252) args.push_back("--windows-1252");
+      args.push_back((folder / name).string());
+      ASSERT_EQ(runFrases(args).status, 0);
+      const ProgramRun check = runFrases({"revisar", args[2]});
+      EXPECT_EQ(check.status, 0) << check.out;
+      EXPECT_NE(check.out.find("Entradas: 3\nCantidad declarada: 3 (línea 3)\n\"&Contar\" cuenta: 3\n"),
+                std::string::npos)
+          << check.out;
+      EXPECT_NE(check.out.find("Resultado: 0 errores, 0 avisos"), std::string::npos) << check.out;
+    }
+  }
+}
+
 // What the system says is why, where the program's own words would say less or wrong; in
 // the user's language.
 TEST(MessagesPosix, TheSystemsReasonInTheUsersLanguage) {
