@@ -38,6 +38,9 @@ void randomize() {
       std::chrono::high_resolution_clock::now().time_since_epoch().count());
   seed ^= static_cast<std::uint64_t>(
       std::chrono::system_clock::now().time_since_epoch().count()) << 1;
+  // Two seedings within one tick of the clocks (a coarse one, as under Wine) still differ.
+  static std::uint64_t seedings = 0;
+  seed += ++seedings * 0xD1B54A32D192ED03ull;
   for (int i = 0; i < 4; i += 2) {
     const std::uint64_t z = splitmix(seed);
     state[i] = static_cast<std::uint32_t>(z);

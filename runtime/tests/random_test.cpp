@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 namespace {
@@ -18,11 +19,17 @@ TEST(Random, SinglePrecisionValuesFromZeroToBelowOne) {
   EXPECT_GT(seen.size(), 99000u);
 }
 
+// Seedings in quick succession, many within one tick of a coarse clock (as under Wine),
+// each start another sequence: three draws, for the sequences to differ but by chance 2^-72.
 TEST(Random, SeededFromTheClockEachRun) {
-  rt::randomize();
-  const float first = rt::nextRandom();
-  rt::randomize();
-  EXPECT_NE(first, rt::nextRandom());
+  const auto draws = [] {
+    rt::randomize();
+    return std::array<float, 3>{rt::nextRandom(), rt::nextRandom(), rt::nextRandom()};
+  };
+  for (int i = 0; i < 1000; ++i) {
+    const auto first = draws();
+    ASSERT_NE(first, draws()) << "seeding " << i;
+  }
 }
 
 }  // namespace
