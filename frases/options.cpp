@@ -10,14 +10,10 @@ namespace {
 
 std::string quotedOption(const std::string& option) { return "«" + option + "»"; }
 
-// getopt keeps its state in globals: each parse starts it afresh.
+// getopt keeps its state in globals: each parse starts it afresh (an optind of 0 does that,
+// in glibc and in mingw-w64's getopt alike).
 void restartGetopt() {
-#ifdef __MINGW32__
-  optreset = 1;
-  optind = 1;
-#else
   optind = 0;
-#endif
   opterr = 0;
 }
 

@@ -2,14 +2,14 @@
 // a file gets their UTF-8 bytes.
 #include "console.h"
 
-#include <shellapi.h>
-
 #include <cstdlib>
 
 #include "commands.h"
 #include "errors.h"
 #include "text.h"
 #include "win32/wide_path.h"
+
+#include <shellapi.h>  // after windows.h, which wide_path.h brings
 
 namespace frases {
 namespace {

@@ -41,32 +41,53 @@ std::wstring screenText() {
   return all;
 }
 
-TEST(Console, ShowsTheSayingWithItsAccents) {
-  // A console of the test's own, whatever it was started with.
+// Runs the program in a console of the test's own, fresh, and gives what its screen shows.
+std::wstring shownOnConsole(const std::wstring& arguments, DWORD& status) {
   FreeConsole();
   AllocConsole();
   const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(console, INVALID_HANDLE_VALUE);
+  if (console == INVALID_HANDLE_VALUE) return L"(no console)";
   CloseHandle(console);
-  ScratchFolder folder;
-  writeBytes(folder / "f.txt", "$\r\n1\r\n*\r\n1\r\nA\xF1o nuevo, l\xEDnea nueva.\r\n*\r\n");
-  std::wstring line = L"\"" + programPath() + L"\" mostrar \"" + (folder / "f.txt").wstring() + L"\"";
+  std::wstring line = L"\"" + programPath() + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   // Without inherited handles the program writes to the console it shares with this test.
-  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &process));
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process))
+    return L"(not started)";
   WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD status = 1;
   GetExitCodeProcess(process.hProcess, &status);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  EXPECT_EQ(status, 0u);
-  const std::wstring shown = screenText();
-  EXPECT_NE(shown.find(L"A\u00F1o nuevo, l\u00EDnea nueva."), std::wstring::npos)
-      << std::string(shown.begin(), shown.end());
+  return screenText();
+}
+
+// A saying in Windows-1252 and one in UTF-8, a file's name with accents: each shown as the
+// characters it is, on standard output and on standard error alike.
+TEST(Console, ShowsTextAndNamesWithTheirAccents) {
+  ScratchFolder folder;
+  writeBytes(folder / "f.txt", "$\r\n1\r\n*\r\n1\r\nA\xF1o nuevo, l\xEDnea nueva.\r\n*\r\n");
+  writeBytes(folder / "fortunes", "El a\xC3\xB1o que viene\n%\n");
+  const std::wstring missing = (folder.path() / L"all\u00ED.txt").wstring();
+  struct Case {
+    std::wstring arguments;
+    DWORD status;
+    std::wstring shows;
+  };
+  const Case cases[] = {
+      {L"mostrar \"" + (folder / "f.txt").wstring() + L"\"", 0, L"A\u00F1o nuevo, l\u00EDnea nueva."},
+      {L"importar \"" + (folder / "fortunes").wstring() + L"\"", 0, L"El a\u00F1o que viene"},
+      {L"revisar \"" + missing + L"\"", 2, missing + L": error: el archivo no existe"},
+  };
+  for (const Case& c : cases) {
+    DWORD status = 99;
+    std::wstring shown = shownOnConsole(c.arguments, status);
+    std::erase(shown, L'\n');  // a long line wraps at the console's width
+    EXPECT_EQ(status, c.status) << std::string(shown.begin(), shown.end());
+    EXPECT_NE(shown.find(c.shows), std::wstring::npos) << std::string(shown.begin(), shown.end());
+  }
 }
 
 }  // namespace

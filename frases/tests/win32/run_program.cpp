@@ -60,7 +60,13 @@ ProgramRun runFrases(const std::vector<std::string>& args, const std::string& in
   for (const std::string& a : as) line += quoted(a) + " ";
   line += quoted(frasesProgramPath());
   for (const std::string& a : args) line += " " + quoted(a);
-  STARTUPINFOA startup{};
+  // The arguments are UTF-8: the program is given them as the UTF-16 they stand for.
+  std::wstring wideLine(static_cast<std::size_t>(
+                            MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, nullptr, 0)),
+                        L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, wideLine.data(),
+                      static_cast<int>(wideLine.size()));
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = inRead;
@@ -68,7 +74,7 @@ ProgramRun runFrases(const std::vector<std::string>& args, const std::string& in
   startup.hStdError = errWrite;
   PROCESS_INFORMATION process{};
   ProgramRun run;
-  const BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE,
+  const BOOL started = CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, TRUE,
                                       CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
   CloseHandle(inRead);
   CloseHandle(outWrite);
