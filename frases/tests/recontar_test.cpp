@@ -23,19 +23,23 @@ namespace fs = std::filesystem;
 struct Bytes {
   const char* what;
   std::string before, after;
+  const char* said = "";  // one change as recontar tells it, after "ARCHIVO: "
 };
 
 const std::string kBom = "\xEF\xBB\xBF";
 
 const Bytes kBytes[] = {
     {"UTF-8 LF", "Frases\n$\n5 refranes\n*\n1\nQuien mira el cielo\nno ve el charco.\n*\n2\nCada paso cuenta.\n*\n",
-     "Frases\n$\n2 refranes\n*\n1\nQuien mira el cielo\nno ve el charco.\n*\n2\nCada paso cuenta.\n*\n"},
+     "Frases\n$\n2 refranes\n*\n1\nQuien mira el cielo\nno ve el charco.\n*\n2\nCada paso cuenta.\n*\n",
+     "línea 3: la cantidad declarada pasa de 5 a 2\n"},
     {"Windows-1252 CR LF", "Colecci\xF3n\r\n$\r\n  1\r\n*\r\n1\r\nA\xF1o nuevo\r\n*\r\n2\r\nVida nueva.\r\n*\r\n",
      "Colecci\xF3n\r\n$\r\n  2\r\n*\r\n1\r\nA\xF1o nuevo\r\n*\r\n2\r\nVida nueva.\r\n*\r\n"},
     {"byte-order mark", kBom + "$\n-3.5e0\n*\n1\nuno\n*\n", kBom + "$\n1\n*\n1\nuno\n*\n"},
-    {"missing end line", "$\n2\n*\n1\nuno\n*\n2\ndos\n", "$\n2\n*\n1\nuno\n*\n2\ndos\n*\n"},
+    // The end line is added after the file's last line: line N+1 of N.
+    {"missing end line", "$\n2\n*\n1\nuno\n*\n2\ndos\n", "$\n2\n*\n1\nuno\n*\n2\ndos\n*\n",
+     "línea 9: se agrega la línea final \"*\" después de la última entrada\n"},
     {"missing end line and line end, CR LF", "$\r\n9\r\n*\r\n1\r\nuno",
-     "$\r\n1\r\n*\r\n1\r\nuno\r\n*\r\n"},
+     "$\r\n1\r\n*\r\n1\r\nuno\r\n*\r\n", "línea 6: se agrega la línea final"},
     {"no number on the count line", "$\ndoce\n*\n1\nuno\n*\n", "$\n1 doce\n*\n1\nuno\n*\n"},
     {"count out of range", "$\n40000\n*\n1\nuno\n*\n", "$\n1\n*\n1\nuno\n*\n"},
     // The window reads "2.52" and "2e5": the new digits must not run on into what follows.
@@ -58,11 +62,17 @@ TEST_P(RecontarBytes, ChangesOnlyTheCountAndTheEndLine) {
 
   const ProgramRun dryRun = runFrases({"recontar", "--probar", file.string()});
   EXPECT_EQ(dryRun.status, 0) << dryRun.out << dryRun.err;
+  // What it would do, not told as done.
+  const std::string prefix = file.string() + ": ";
+  EXPECT_NE(dryRun.out.find(prefix + "cambiaría " + c.said), std::string::npos) << dryRun.out;
+  EXPECT_NE(dryRun.out.find(prefix + "no se escribió nada (--probar)\n"), std::string::npos);
+  EXPECT_EQ(dryRun.out.find(".bak"), std::string::npos) << dryRun.out;
   EXPECT_EQ(readBytes(file), c.before);
   EXPECT_EQ(folder.names(), "vavize.txt");
 
   const ProgramRun run = runFrases({"recontar", file.string()});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(prefix + c.said), std::string::npos) << run.out;
   EXPECT_EQ(readBytes(file), c.after);
   EXPECT_EQ(readBytes(folder / "vavize.txt.bak"), c.before);
   EXPECT_EQ(folder.names(), "vavize.txt vavize.txt.bak");

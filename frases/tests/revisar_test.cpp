@@ -91,17 +91,46 @@ TEST(RevisarLarge, CounterOverflowAtItsLine) {
 
 // Lines of one kind by the thousand: the first twenty named, then how many more.
 TEST(RevisarLarge, NamesTheFirstTwentyOfAKind) {
+  struct Case {
+    int entries;
+    const char* more;
+  };
+  for (const Case c : {Case{22, ":81: aviso: y 2 líneas más como la anterior"},
+                       Case{21, ":81: aviso: y 1 línea más como la anterior"}}) {
+    ScratchFolder folder;
+    std::string file = "$\n" + std::to_string(c.entries) + "\n";
+    for (int i = 0; i < c.entries; ++i) file += "*\nx\n\ntexto\n";  // each first text line empty
+    file += "*\n";
+    writeBytes(folder / "f.txt", file);
+    const ProgramRun run = runFrases({"revisar", (folder / "f.txt").string()});
+    EXPECT_EQ(run.status, 0);
+    std::size_t named = 0;
+    for (std::size_t at = 0; (at = run.out.find("está vacía", at)) != std::string::npos; ++at) ++named;
+    EXPECT_EQ(named, 20u);
+    EXPECT_NE(run.out.find(c.more), std::string::npos) << run.out;
+  }
+}
+
+// One of a kind in the singular: one start in so many ending in a report, one line in an
+// encoding.
+TEST(RevisarLarge, OneInTheSingular) {
+  {
+    ScratchFolder folder;
+    writeBytes(folder / "f.txt", "Colecci\xC3\xB3n\n$\n1\n*\n1\nA\xF1o\n*\n2\nVida\n*\n");
+    const ProgramRun run = runFrases({"revisar", (folder / "f.txt").string()});
+    EXPECT_NE(run.out.find("(1 línea en UTF-8, 1 en Windows-1252)"), std::string::npos) << run.out;
+  }
   ScratchFolder folder;
-  std::string file = "$\n22\n";
-  for (int i = 0; i < 22; ++i) file += "*\nx\n\ntexto\n";  // each first text line empty
+  std::string file = "$\n50\n";
+  for (int i = 0; i < 49; ++i) file += "*\nx\ntexto\n";
   file += "*\n";
   writeBytes(folder / "f.txt", file);
   const ProgramRun run = runFrases({"revisar", (folder / "f.txt").string()});
-  EXPECT_EQ(run.status, 0);
-  std::size_t named = 0;
-  for (std::size_t at = 0; (at = run.out.find("está vacía", at)) != std::string::npos; ++at) ++named;
-  EXPECT_EQ(named, 20u);
-  EXPECT_NE(run.out.find(":81: aviso: y 2 líneas más como la anterior"), std::string::npos) << run.out;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find(":2: error: se declaran 50 entradas y el archivo tiene 49: 1 de cada 50 "
+                         "arranques termina en \"Se llegó"),
+            std::string::npos)
+      << run.out;
 }
 
 // A path that cannot be read: status 2, and which report the window gives for it.
