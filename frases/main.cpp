@@ -98,7 +98,7 @@ std::string helpText() {
     text += line + c.summary + "\n";
   }
   return text +
-         "  --help, --version\n\n"
+         "  -h, --help, --version\n\n"
          "\"vavize-frases ORDEN --help\" muestra la ayuda de cada orden.\n" +
          fileAndStatusText();
 }
@@ -108,7 +108,7 @@ std::string commandHelpText(const std::string& command) {
   if (!c) return helpText();
   return std::string("Uso: vavize-frases ") + c->name + " " + c->synopsis + "\n" +
          std::string(1, static_cast<char>(c->summary[0] - 'a' + 'A')) + (c->summary + 1) +
-         ".\n\n" + c->options + "  --help            muestra esta ayuda y termina\n\n" +
+         ".\n\n" + c->options + "  -h, --help        muestra esta ayuda y termina\n\n" +
          fileAndStatusText();
 }
 

@@ -40,7 +40,7 @@ ParsedArguments parseArguments(const std::string& command, const Arguments& args
                                const std::vector<OptionSpec>& specs) {
   enum { kHelp = 0x100 };
   std::vector<option> longOptions;
-  std::string shortOptions = ":";  // ":" first: a missing value is told apart
+  std::string shortOptions = ":h";  // ":" first: a missing value is told apart
   for (const OptionSpec& spec : specs) {
     if (spec.longName)
       longOptions.push_back({spec.longName, spec.takesValue ? required_argument : no_argument,
@@ -65,7 +65,7 @@ ParsedArguments parseArguments(const std::string& command, const Arguments& args
   for (int c; (c = getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(),
                                nullptr)) != -1;) {
     const std::string given = argv[optind - 1] ? argv[optind - 1] : "";
-    if (c == kHelp) {
+    if (c == kHelp || c == 'h') {
       writeOut(commandHelpText(command));
       parsed.status = kDone;
       return parsed;

@@ -214,6 +214,7 @@ TEST(Usage, WrongUseIsStatusTwo) {
       {{"recontar", dashFile, "--probar"}, 0, "", ""},
       {{"--help"}, 0, "Uso: vavize-frases ORDEN [OPCIONES] [ARCHIVO]\n", ""},
       {{"recontar", "--help"}, 0, "Uso: vavize-frases recontar [--probar] [ARCHIVO]\n", ""},
+      {{"-h"}, 0, "Uso: vavize-frases ORDEN [OPCIONES] [ARCHIVO]\n", ""},
       {{"importar", "--help", "--bogus"}, 0, "Uso: vavize-frases importar [-o SALIDA]", ""},
       {{"--version"}, 0, "vavize-frases (Vavize Rizi Vidivi) 1.00\n"
                          "Copyright (C) 2026 Vavize Rizi Vidivi contributors\n"
