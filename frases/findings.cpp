@@ -6,11 +6,18 @@
 #include "errors.h"
 #include "line_reader.h"
 #include "report_texts.h"
+#include "visible_text.h"
 
 namespace frases {
 namespace {
 
 std::string quoted(const rt::Text& text) { return "\"" + rt::displayUtf8(text) + "\""; }
+
+// Bytes of the file in a message: as UTF-8, and with no control character that could drive
+// the terminal the message goes to.
+std::string fileText(std::string_view bytes) {
+  return withVisibleControls(rt::displayUtf8(rt::Text(bytes)));
+}
 
 const std::string& premature() {
   static const std::string text = quoted(phrases::prematureEndText());
@@ -46,7 +53,7 @@ class Finder {
                           "cantidad; todos los arranques terminan en " + premature() +
                           " y \"&Contar\" en " + unknown());
     } else if (r_.declaredError) {
-      error(r_.countLine, "la cantidad declarada (\"" + r_.countLinePrefix +
+      error(r_.countLine, "la cantidad declarada (\"" + fileText(r_.countLinePrefix) +
                               "\") no cabe en un entero de 16 bits (-32768 a 32767): todos los "
                               "arranques y \"&Contar\" terminan en " + unknown());
     } else if (r_.counterError == rt::err::kInputPastEnd) {
@@ -107,7 +114,7 @@ class Finder {
       const std::string why =
           r_.declaredIsNumber ? "la cantidad declarada es 0"
                               : "la línea de la cantidad no empieza con un número (\"" +
-                                    r_.countLinePrefix + "\"): la cantidad declarada es 0";
+                                    fileText(r_.countLinePrefix) + "\"): la cantidad declarada es 0";
       warning(r_.countLine, why + ": siempre se muestra la entrada 1 (línea " + n(openingLine(1)) +
                                 ")" + hidden(2));
       drawn(1, "todos los arranques terminan en ");

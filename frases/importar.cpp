@@ -9,6 +9,7 @@
 #include "os_file.h"
 #include "review.h"
 #include "safe_write.h"
+#include "visible_text.h"
 
 namespace frases {
 namespace {
@@ -136,7 +137,7 @@ class Importer {
         }
         if (!readsAsWindows1252(*converted)) {
           warn("la entrada tiene una línea que en Windows-1252 la ventana leería como UTF-8 y "
-               "mostraría con otros caracteres (\"" + line + "\")");
+               "mostraría con otros caracteres (\"" + withVisibleControls(line) + "\")");
           return;
         }
         line = *converted;

@@ -133,6 +133,17 @@ TEST(RevisarLarge, OneInTheSingular) {
       << run.out;
 }
 
+// The file's own text quoted in a finding shows its control characters, as "^[" for ESC.
+TEST(RevisarLarge, QuotesTheFilesTextVisibly) {
+  ScratchFolder folder;
+  writeBytes(folder / "f.txt", "$\n\x1B[2Jdoce\n*\n1\nuno\n*\n");
+  const ProgramRun run = runFrases({"revisar", (folder / "f.txt").string()});
+  EXPECT_NE(run.out.find(":2: aviso: la línea de la cantidad no empieza con un número "
+                         "(\"^[[2Jdoce\")"),
+            std::string::npos)
+      << run.out;
+}
+
 // A path that cannot be read: status 2, and which report the window gives for it.
 TEST(RevisarUnreadable, SaysWhatTheWindowShows) {
   ScratchFolder folder;
