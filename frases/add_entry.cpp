@@ -1,0 +1,97 @@
+#include "add_entry.h"
+#include "byte_layout.h"
+#include "commands.h"
+#include "count_line.h"
+#include "errors.h"
+#include "findings.h"
+#include "host_path.h"
+#include "new_text.h"
+#include "patch.h"
+#include "review.h"
+#include "safe_write.h"
+#include "saying_input.h"
+
+namespace frases {
+namespace {
+
+std::string n(long value) { return std::to_string(value); }
+
+}  // namespace
+
+CommandResult addEntry(const PhraseFileArgument& file, const ByteSource& input) {
+  const std::string prefix = file.shownPath + ": ";
+  const auto refuse = [&](const std::string& why) {
+    return CommandResult{kProblems, "", prefix + "no se agrega nada: " + why + "\n"};
+  };
+  const SayingInput saying = readSaying(input);
+  if (!saying.readError.empty())
+    return {kCannot, "", prefix + "no se agrega nada: no se puede leer la entrada estándar: " +
+                             saying.readError + "\n"};
+  if (!saying.refusal.empty()) return refuse(saying.refusal);
+  const std::vector<std::string>& lines = saying.lines;
+
+  std::string host;
+  FileStamp stamp;
+  try {
+    host = rt::hostPath(file.programPath);
+    stamp = stampOf(host);
+  } catch (...) {
+  }
+  const Review review = reviewFile(file.programPath);
+  if (review.readError) return {kCannot, "", readFailureText(file.shownPath, review.readError)};
+  if (hasErrors(findingsOf(review)))
+    return refuse("el archivo tiene errores (vea \"vavize-frases revisar\")");
+  const long found = review.entriesFound;
+  if (found == 0) return refuse("el archivo no tiene ninguna entrada tras la que agregar");
+  if (review.declared != found)
+    return refuse("la cantidad declarada no es la de las entradas (use \"vavize-frases recontar\")");
+  if (found >= kMostDrawable) return refuse("el archivo ya tiene 32767 entradas");
+  const long endLine = review.entries[static_cast<std::size_t>(found - 1)].endLine;
+
+  const std::uint64_t endOffset = review.entries[static_cast<std::size_t>(found - 1)].endOffset;
+  LineHead countHead;
+  try {
+    countHead = lineHeadAt(file.programPath, review.countLineOffset);
+  } catch (const rt::RuntimeError& e) {
+    return {kCannot, "", readFailureText(file.shownPath, e.number())};
+  }
+
+  // In the file's own encoding and line ends: the opening line, the skipped line (the
+  // entry's number), the text; the old end line ends the new entry.
+  const bool windows1252 = review.cp1252Lines > review.utf8Lines;
+  const std::string end(lineEndBytes(review.layout.usual()));
+  std::string entry = "*" + end + n(found + 1) + end;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto converted = windows1252 ? toWindows1252(lines[i]) : std::optional<std::string>(lines[i]);
+    if (!converted) return refuse("el texto tiene caracteres que Windows-1252, la codificación del archivo, no tiene");
+    if (converted->size() > kMostLineBytes) return refuse(longLineRefusal(i + 1));
+    entry += *converted + end;
+  }
+  const auto count = withCount(countHead.bytes, static_cast<rt::Integer>(found + 1));
+  if (!count) return refuse("no se puede cambiar el número de la línea " + n(review.countLine));
+  const std::vector<Edit> edits = {{review.countLineOffset, countHead.bytes.size(), *count},
+                                   {endOffset, 0, entry}};
+  try {
+    replaceFile(
+        host, stamp,
+        [&](const Sink& sink, const OldBytes& old) { writePatched(review.layout.size, edits, sink, old); },
+        [&](const std::string& newFile) {
+          const Review r = reviewFile(newFile, ReviewDepth::Rules);
+          if (r.readError || r.declared != found + 1 || r.entriesFound != found + 1 ||
+              hasErrors(findingsOf(r)) ||
+              r.entries[static_cast<std::size_t>(found)].textLines != static_cast<long>(lines.size()))
+            throw WriteError("el archivo nuevo no quedó como debía; no se cambió nada", false);
+        });
+  } catch (const WriteError& e) {
+    return {e.refused() ? kProblems : kCannot, "", prefix + "no se cambió nada: " + e.what() + "\n"};
+  } catch (const rt::RuntimeError& e) {
+    return {kCannot, "", readFailureText(file.shownPath, e.number())};
+  }
+  return {kDone,
+          prefix + "se agregó la entrada " + n(found + 1) + " en la línea " + n(endLine) +
+              "; la cantidad declarada pasa a " + n(found + 1) + "; el original queda como " +
+              file.shownPath + ".bak\n",
+          ""};
+}
+
+}  // namespace frases
