@@ -71,6 +71,9 @@ CommandResult addEntry(const PhraseFileArgument& file, const ByteSource& input) 
   if (!count) return refuse("no se puede cambiar el número de la línea " + n(review.countLine));
   const std::vector<Edit> edits = {{review.countLineOffset, countHead.bytes.size(), *count},
                                    {endOffset, 0, entry}};
+  const std::string done = prefix + "se agregó la entrada " + n(found + 1) + " en la línea " +
+                           n(endLine) + "; la cantidad declarada pasa a " + n(found + 1) +
+                           "; el original queda como " + shownBackup(file.shownPath, host) + "\n";
   try {
     replaceFile(
         host, stamp,
@@ -83,15 +86,12 @@ CommandResult addEntry(const PhraseFileArgument& file, const ByteSource& input) 
             throw WriteError("el archivo nuevo no quedó como debía; no se cambió nada", false);
         });
   } catch (const WriteError& e) {
+    if (e.inPlace()) return {kCannot, done, prefix + e.what() + "\n"};
     return {e.refused() ? kProblems : kCannot, "", prefix + "no se cambió nada: " + e.what() + "\n"};
   } catch (const rt::RuntimeError& e) {
     return {kCannot, "", readFailureText(file.shownPath, e.number())};
   }
-  return {kDone,
-          prefix + "se agregó la entrada " + n(found + 1) + " en la línea " + n(endLine) +
-              "; la cantidad declarada pasa a " + n(found + 1) + "; el original queda como " +
-              file.shownPath + ".bak\n",
-          ""};
+  return {kDone, done, ""};
 }
 
 }  // namespace frases

@@ -121,6 +121,7 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
     if (dryRun) {
       result.out += prefix + "no se escribió nada (--probar)\n";
     } else {
+      const std::string backup = prefix + "el original queda como " + shownBackup(file.shownPath, host) + "\n";
       try {
         replaceFile(
             host, stamp,
@@ -129,12 +130,13 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
             },
             [&](const std::string& newFile) { checkRecounted(newFile, plan, review); });
       } catch (const WriteError& e) {
+        if (e.inPlace()) return {kCannot, result.out + backup, prefix + e.what() + "\n"};
         return {e.refused() ? kProblems : kCannot, "",
                 prefix + "no se cambió nada: " + e.what() + "\n"};
       } catch (const rt::RuntimeError& e) {
         return {kCannot, "", readFailureText(file.shownPath, e.number())};
       }
-      result.out += prefix + "el original queda como " + file.shownPath + ".bak\n";
+      result.out += backup;
     }
   }
   // What recontar cannot mend, such as entries too tall for the window.

@@ -156,6 +156,8 @@ void replaceFile(const std::string& hostPath, const FileStamp& expected, const P
   file.keep();
 }
 
+std::string backupPathOf(const std::string& hostPath) { return hostPath + ".bak"; }
+
 // ReplaceFile keeps the backup by a rename: no second name is needed.
 void setHardLinksForTesting(bool) {}
 
