@@ -82,6 +82,10 @@ void setHardLinksForTesting(bool available);
 // Linux: act as on a file system without unnamed files (O_TMPFILE), where the new file is
 // written under a temporary name.
 void setUnnamedFilesForTesting(bool available);
+#if !defined(_WIN32)
+// POSIX: every fsync of the write goes through `sync` (nothing: fsync itself).
+void setFsyncForTesting(std::function<int(int fd)> sync);
+#endif
 // How old a temporary file of the program must be before a run takes it for one that a
 // killed run left behind (a minute; tests make it 0).
 void setStaleAgeForTesting(int seconds);

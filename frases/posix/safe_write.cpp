@@ -61,6 +61,9 @@ FileStamp stampFrom(const struct stat& st) {
 bool hardLinks = true;
 bool unnamedFiles = true;
 int staleAge = 60;
+std::function<int(int)> fsyncForTesting;
+
+int flushToDisk(int fd) { return fsyncForTesting ? fsyncForTesting(fd) : ::fsync(fd); }
 
 // --- Temporary names: what marks them as this program's, and their removal when the run
 // is interrupted.
@@ -212,12 +215,18 @@ class TemporaryFile {
   const std::string& path() const { return path_; }
   void write(std::string_view bytes) { writeTo(fd_, bytes, path_); }
   void flush() {
-    if (::fsync(fd_) != 0) fail("no se puede guardar en el disco " + path_);
+    if (flushToDisk(fd_) != 0) fail("no se puede guardar en el disco " + path_);
   }
   // Renamed to `to`, after which the name is no longer a temporary one; 0, or why not.
   int renameTo(const std::string& to) {
     const InterruptionsHeld held;
     if (::rename(path_.c_str(), to.c_str()) != 0) return errno;
+    // Where `to` was a name of the same file already (the backup of a run that went no
+    // further), the rename leaves both names: the temporary one goes.
+    struct stat from {}, into {};
+    if (::lstat(path_.c_str(), &from) == 0 && ::lstat(to.c_str(), &into) == 0 &&
+        from.st_ino == into.st_ino && from.st_dev == into.st_dev)
+      ::unlink(path_.c_str());
     kept_ = true;
     releaseName(slot_);
     return 0;
@@ -273,7 +282,7 @@ class NewFile {
   std::string path() const { return named_ ? named_->path() : proc_; }
   void write(std::string_view bytes) { writeTo(fd_, bytes, shown()); }
   void flush() {
-    if (::fsync(fd_) != 0) fail("no se puede guardar en el disco " + shown());
+    if (flushToDisk(fd_) != 0) fail("no se puede guardar en el disco " + shown());
   }
   // Renamed over `target`, atomically. An unnamed file is first given a temporary name:
   // a rename is the only atomic way to take the place of a file that exists.
@@ -320,7 +329,7 @@ void flushFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) fail("no se puede abrir la carpeta " + folder);
   // Some file systems flush no folders at all: nothing is lost there that could be saved.
-  const bool flushed = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  const bool flushed = flushToDisk(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
   const int error = errno;
   ::close(fd);
   if (!flushed) fail("no se puede guardar en el disco la carpeta " + folder, error);
@@ -526,6 +535,7 @@ void replaceFile(const std::string& hostPath, const FileStamp& expected, const P
 void setHardLinksForTesting(bool available) { hardLinks = available; }
 void setUnnamedFilesForTesting(bool available) { unnamedFiles = available; }
 void setStaleAgeForTesting(int seconds) { staleAge = seconds; }
+void setFsyncForTesting(std::function<int(int)> sync) { fsyncForTesting = std::move(sync); }
 
 void createFile(const std::string& hostPath, const Producer& produce) {
   struct stat st {};
