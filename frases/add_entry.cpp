@@ -1,4 +1,7 @@
 #include "add_entry.h"
+
+#include <algorithm>
+
 #include "byte_layout.h"
 #include "commands.h"
 #include "count_line.h"
@@ -54,7 +57,11 @@ CommandResult addEntry(const PhraseFileArgument& file, const ByteSource& input) 
     stamp = stampOf(host);
   } catch (...) {
   }
-  const Review review = reviewFile(file.programPath);
+  // The file's encoding matters only to a saying with characters beyond ASCII.
+  const bool ascii = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+  });
+  const Review review = reviewFile(file.programPath, ascii ? ReviewDepth::Rules : ReviewDepth::Everything);
   if (review.readError) return {kCannot, "", readFailureText(file.shownPath, review.readError)};
   if (hasErrors(findingsOf(review)))
     return refuse("el archivo tiene errores (vea \"vavize-frases revisar\")");
