@@ -5,9 +5,10 @@
 #include <string>
 
 #include "commands.h"
+#include "saying_input.h"
 
 namespace frases {
 
-CommandResult addEntry(const PhraseFileArgument& file, const std::string& input);
+CommandResult addEntry(const PhraseFileArgument& file, const ByteSource& input);
 
 }  // namespace frases

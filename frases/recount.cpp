@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "count_line.h"
+#include "entry_lines.h"
 #include "errors.h"
 #include "findings.h"
 #include "phrase_file.h"
@@ -14,23 +15,12 @@ namespace {
 
 std::string n(long value) { return std::to_string(value); }
 
-// The new file, read back by the same rules before it takes the old one's place; what it
-// finds is what the file holds afterwards. An added end line changes how the last entry
-// reads, so the whole file is read again; a count changed alone, the rest of the file
-// copied as it was, needs only the count line read back and the size checked.
+// The new file, checked by what was written: its size, and its count line read back by
+// the rule that reads every count line; the rest of it is the old file's bytes, copied as
+// they were, with the end line after them. The reading of the old file then stands for the
+// new one: its count is the target, and an added end line ends the last entry.
 void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review& review) {
   const auto wrong = [] { return WriteError("el archivo nuevo no quedó como debía; no se cambió nada", false); };
-  const long oldLines = review.lines;
-  if (plan.addedLines > 0) {
-    // The old file's entries are done with: the new file's take their place.
-    std::deque<EntryRecord>().swap(review.entries);
-    Review r = reviewFile(newFile, ReviewDepth::Rules);
-    if (r.readError || r.declaredError || r.declared != plan.target ||
-        r.entriesFound != plan.target || r.lastLacksEndLine || r.lines != oldLines + plan.addedLines)
-      throw wrong();
-    review = std::move(r);
-    return;
-  }
   std::uint64_t size = review.layout.size;
   for (const Edit& e : plan.edits) size = size - e.removed + e.inserted.size();
   const LineHead head = lineHeadAt(newFile, review.countLineOffset);
@@ -43,6 +33,20 @@ void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review&
   review.declared = plan.target;
   review.declaredError = 0;
   review.declaredIsNumber = true;
+  if (plan.addedLines > 0) {
+    // The last entry, which ran to the end of the file, now has its end line, and the
+    // window's height for its lines is judged as for every other entry.
+    EntryRecord& last = review.entries[static_cast<std::size_t>(plan.target - 1)];
+    last.endLine = review.lines + plan.addedLines;
+    try {
+      phrases::windowHeight(phrases::listHeight(static_cast<rt::Integer>(last.textLines)));
+      last.outcome = Outcome::Shown;
+    } catch (const rt::RuntimeError&) {
+      last.outcome = Outcome::Overflow;
+    }
+    review.lastLacksEndLine = false;
+    review.lines += plan.addedLines;
+  }
 }
 
 }  // namespace
@@ -120,6 +124,7 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
     if (dryRun) {
       result.out += prefix + "no se escribió nada (--probar)\n";
     } else {
+      const std::string backup = prefix + "el original queda como " + shownBackup(file.shownPath, host) + "\n";
       try {
         replaceFile(
             host, stamp,
@@ -128,12 +133,13 @@ CommandResult recountFile(const PhraseFileArgument& file, bool dryRun) {
             },
             [&](const std::string& newFile) { checkRecounted(newFile, plan, review); });
       } catch (const WriteError& e) {
+        if (e.inPlace()) return {kCannot, result.out + backup, prefix + e.what() + "\n"};
         return {e.refused() ? kProblems : kCannot, "",
                 prefix + "no se cambió nada: " + e.what() + "\n"};
       } catch (const rt::RuntimeError& e) {
         return {kCannot, "", readFailureText(file.shownPath, e.number(), e.systemCode())};
       }
-      result.out += prefix + "el original queda como " + file.shownPath + ".bak\n";
+      result.out += backup;
     }
   }
   // What recontar cannot mend, such as entries too tall for the window.

@@ -81,6 +81,7 @@ class Reading {
   void end() {
     for (OpenEntry& e : open_) {
       if (e.record.firstTextLine) r_.lastLacksEndLine = e.number > 0;
+      e.record.textLines = e.lines.textLines();  // for recontar, which adds the end line
       keep(e);
     }
     open_.clear();

@@ -121,6 +121,10 @@ void checkRecount(const Input& input) {
     fail("the new number reads otherwise", old);
   for (const frases::Finding& f : frases::findingsOf(review))
     if (f.error && f.line == review.countLine) fail("revisar still finds: " + f.message, old);
+  // What recontar says is left to mend is what revisar finds in the new file.
+  if (frases::hasErrors(frases::findingsOf(review)) !=
+      (result.out.find("quedan errores que recontar no arregla") != std::string::npos))
+    fail("recontar's errors left are not the new file's: " + result.out, old);
 
   // A second recontar has nothing to change.
   fs::remove(backup, ignored);

@@ -182,6 +182,26 @@ TEST_F(SafeWrite, FailureAtEachStepLeavesTheFileWhole) {
   }
 }
 
+// After the rename the new file is in place; a folder that cannot be flushed leaves it not
+// yet safe on the disk, which is said, with status 2, beside what was done.
+TEST_F(SafeWrite, AFailedFlushOfTheFolderIsReported) {
+  ScratchFolder folder;
+  writeBytes(folder / "f.txt", kBroken);
+  setWriteStepHookForTesting([&](WriteStep step) {
+    if (step == WriteStep::FlushFolder) throw WriteError("fallo forzado", false);
+  });
+  const CommandResult result = recount(folder / "f.txt");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.out.find("el original queda como"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("ya es el archivo nuevo, pero puede no estar guardado en el disco: "
+                            "fallo forzado"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(readBytes(folder / "f.txt"), "$\n2\n*\n1\nuno\n*\n2\ndos\n*\n");
+  EXPECT_EQ(readBytes(folder / "f.txt.bak"), kBroken);
+  EXPECT_EQ(folder.names(), "f.txt f.txt.bak");
+}
+
 TEST_F(SafeWrite, RefusesAFileChangedMidway) {
   ScratchFolder folder;
   writeBytes(folder / "f.txt", kBroken);

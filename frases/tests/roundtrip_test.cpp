@@ -48,6 +48,23 @@ TEST_F(RoundTrip, AgregarAddsAnEntryThePickerShows) {
     EXPECT_EQ(shownEntry(4, 4), (std::vector<std::string>{"Primera línea", "segunda"}));
     EXPECT_EQ(shownEntry(3, 4), (std::vector<std::string>{"Cada paso cuenta."}));
   }
+  // The skipped line holds the entry's number, one more than the last entry's; a tab stays;
+  // 300 "ñ" are 600 bytes of input and 300 in a Windows-1252 file, which keeps them all.
+  struct Added {
+    const char* fixture;
+    std::string input, entry;
+  };
+  for (const Added& c :
+       {Added{"consistent.txt", "Uno\tdos\r\n\n\n", "*\n4\nUno\tdos\n*\n"},
+        Added{"windows-1252-crlf.txt", [] { std::string s; for (int i = 0; i < 300; ++i) s += "ñ"; return s; }(),
+              "*\r\n4\r\n" + std::string(300, '\xF1') + "\r\n*\r\n"}}) {
+    SCOPED_TRACE(c.fixture);
+    rt::testing::writePhraseFile(readBytes(fixture(c.fixture)));
+    const ProgramRun run = runFrases({"agregar", phraseFile()}, c.input);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string after = readBytes(phraseFile());
+    EXPECT_EQ(after.substr(after.size() - c.entry.size()), c.entry);
+  }
 }
 
 TEST_F(RoundTrip, AgregarRefusesWhatTheEntryCannotHold) {
@@ -61,11 +78,20 @@ TEST_F(RoundTrip, AgregarRefusesWhatTheEntryCannotHold) {
   const Case cases[] = {
       {"consistent.txt", "", "el texto está vacío"},
       {"consistent.txt", "\n\n", "el texto está vacío"},
-      {"consistent.txt", tall, "el texto tiene 94 líneas"},
+      {"consistent.txt", tall, "el texto tiene más de 93 líneas"},
       {"consistent.txt", "uno\n\ndos\n", "la línea 2 del texto está vacía"},
       {"consistent.txt", "uno\n*dos\n", "la línea 2 del texto empieza con \"*\""},
       {"windows-1252-crlf.txt", "Ελλάδα\n", "Windows-1252, la codificación del archivo, no tiene"},
       {"windows-1252-crlf.txt", "A 20 \xC3\x82\xC2\xB0" "C\n", "la ventana la leería como UTF-8"},
+      // Binary data and terminal controls are no saying; a tab is.
+      {"consistent.txt", std::string("\x7F" "ELF\x02\x01\x01\0\0", 9), "la línea 1 del texto tiene un carácter de control (0x7F)"},
+      {"consistent.txt", std::string("uno\tdos\ntres\0\n", 14), "la línea 2 del texto tiene un carácter de control (0x00)"},
+      {"consistent.txt", "uno\n\x1B[2Jdos\n", "la línea 2 del texto tiene un carácter de control (0x1B)"},
+      {"consistent.txt", "uno\xC2\x85\n", "la línea 1 del texto tiene un carácter de control (U+0080 a U+009F)"},
+      // More bytes in the file's encoding than the window keeps of a line.
+      {"consistent.txt", "uno\n" + std::string(513, 'x') + "\n", "la línea 2 del texto tiene más de 512 bytes"},
+      {"consistent.txt", std::string(257, '\xF1') + "\n", "la línea 1 del texto tiene más de 512 bytes"},
+      {"windows-1252-crlf.txt", std::string(2000, 'x'), "la línea 1 del texto tiene más de 512 bytes"},
       {"declared-too-many.txt", "uno\n", "el archivo tiene errores"},
       {"declared-too-few.txt", "uno\n", "use \"vavize-frases recontar\""},
   };

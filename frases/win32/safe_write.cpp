@@ -154,7 +154,16 @@ void replaceFile(const std::string& hostPath, const FileStamp& expected, const P
     fail("no se puede reemplazar " + hostPath, error);
   }
   file.keep();
+  // REPLACEFILE_WRITE_THROUGH has flushed the names; the step stays for the tests' seam.
+  try {
+    atWriteStep(WriteStep::FlushFolder);
+  } catch (const WriteError& e) {
+    throw WriteError::inPlaceNotFlushed(hostPath + " ya es el archivo nuevo, pero puede no estar "
+                                        "guardado en el disco: " + e.what());
+  }
 }
+
+std::string backupPathOf(const std::string& hostPath) { return hostPath + ".bak"; }
 
 // ReplaceFile keeps the backup by a rename: no second name is needed.
 void setHardLinksForTesting(bool) {}
