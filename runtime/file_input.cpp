@@ -33,6 +33,10 @@ void openForInput(TextView path, Integer fileNumber) {
 
 Line lineInput(Integer fileNumber) { return reader(fileNumber).readLine(); }
 
+Line lineInputStartingWith(Integer fileNumber, char mark) {
+  return reader(fileNumber).readLineStartingWith(mark);
+}
+
 bool endOfFile(Integer fileNumber) { return reader(fileNumber).atEnd(); }
 
 void closeFile(Integer fileNumber) {
