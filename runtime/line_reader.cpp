@@ -142,20 +142,26 @@ std::uint64_t LineReader::lineStartsIn(std::size_t at) const {
 
 // The first line after the one at begin_ that begins with mark and begins in the buffer;
 // else the last line that begins in the buffer, which may be the file's last or go on
-// past the buffer (begin_ when that is the one at begin_). Lines that begin with mark are
-// rare: a block with no mark in it costs one test.
+// past the buffer (begin_ when that is the one at begin_). The mark is looked for by
+// memchr, a vector register at a time; a mark found inside a line has the rest of its
+// block looked at in one go, so that marks inside lines cost at most a search a block.
 std::size_t LineReader::markedLineStart(char mark) const {
-  const std::size_t from = begin_ + 1;
-  for (std::size_t at = from & ~(kBlock - 1); at < end_; at += kBlock) {
-    std::uint64_t marked = bytesEqualTo(data_ + at, mark);
-    if (marked == 0) continue;
-    marked &= lineStartsIn(at) & placesBetween(at, from, end_);
-    if (marked != 0) return at + static_cast<std::size_t>(lowestBit(marked));
+  for (std::size_t from = begin_ + 1; from < end_;) {
+    const void* found = std::memchr(data_ + from, mark, end_ - from);
+    if (found == nullptr) break;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - data_);
+    // The mark is neither CR nor LF: after either, it begins a line.
+    if (data_[at - 1] == '\n' || data_[at - 1] == '\r') return at;
+    const std::size_t block = at & ~(kBlock - 1);
+    const std::uint64_t marked =
+        bytesEqualTo(data_ + block, mark) & lineStartsIn(block) & placesBetween(block, at + 1, end_);
+    if (marked != 0) return block + static_cast<std::size_t>(lowestBit(marked));
+    from = block + kBlock;
   }
   for (std::size_t at = (end_ - 1) & ~(kBlock - 1);; at -= kBlock) {
-    const std::uint64_t starts = lineStartsIn(at) & placesBetween(at, from, end_);
+    const std::uint64_t starts = lineStartsIn(at) & placesBetween(at, begin_ + 1, end_);
     if (starts != 0) return at + static_cast<std::size_t>(highestBit(starts));
-    if (at < from) return begin_;
+    if (at <= begin_) return begin_;
   }
 }
 
