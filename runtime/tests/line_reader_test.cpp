@@ -196,6 +196,7 @@ TEST_F(LineInput, PassingOverLinesSeesWhatReadingEachLineSees) {
       shortLines + "abc\n*defghij\nx", std::string(kBuffer - 1, 'x') + "\r\n*z\r",
       std::string(2 * kBuffer - 1, 'x') + "\r*", "*" + std::string(kBuffer + 9, 'x') + "\n*",
       std::string(kBuffer - 3, 'x') + "\n*\n", std::string(kBuffer - 1, 'x') + "\n",
+      "a*b\n*c*", "a" + std::string(300, '*') + "\r*" + std::string(70, '*') + "\n\r\n*",
   };
   std::uint64_t x = 0x9E3779B97F4A7C15ull;
   const auto next = [&](std::uint64_t below) {
@@ -209,6 +210,7 @@ TEST_F(LineInput, PassingOverLinesSeesWhatReadingEachLineSees) {
       const std::size_t length = kind < 2 ? 600 + next(kBuffer) : next(file < 4 ? 120 : 12);
       std::string line(length, 'a');
       if (length > 0 && next(8) == 0) line[0] = '*';
+      if (length > 1 && next(4) == 0) line[1 + next(length - 1)] = '*';  // inside the line
       bytes += line;
       bytes += std::array{"\n", "\r\n", "\r"}[next(3)];
     }
