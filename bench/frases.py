@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""vavize-frases on the benchmark's phrase files: revisar and recontar beside wc -l, each a
-process started on the file in the page cache, the median of RUNS runs, alternating; and the
-peak resident memory of each on the 1, 50 and 200 MiB files, each in a process of its own.
+"""The readers and vavize-frases as processes on the benchmark's 200 MiB phrase files (short
+lines and long lines), each started on the file in the page cache, the median of RUNS runs,
+all the commands of a file alternating: the counter and the picker drawing the last entry
+(vz_bench_once_<build>), revisar, recontar and agregar, beside `wc -l` on the same file and
+a durable copy of it (`cp FILE COPY && sync COPY`); and the peak resident memory of
+vavize-frases on the 1, 50 and 200 MiB files, each in a process of its own.
 
     bench/frases.py BUILD [RUNS]
 
 recontar has its count to mend on every run: the count line is put one off before each
-(not timed), so that every run reads the whole file, writes the new one beside it (its
-unchanged bytes copied in the kernel), flushes it and renames it over the old one. For the
-figures on a memory file system, BUILD can be a folder on /dev/shm holding a link `bin` to
-the build's and a copy of its bench-data.
+(not timed), so that every run reads the whole file, writes the new one beside it, flushes
+it and renames it over the old one. agregar adds one saying a run to its own copy, which
+grows by that much. For the figures on a memory file system, BUILD can be a folder on
+/dev/shm holding links `bin` and `bench` to the build's and a copy of its bench-data.
 """
 import os
 import re
@@ -24,17 +27,22 @@ runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
 program = os.path.join(build, "bin", "vavize-frases")
 data = os.path.join(build, "bench-data")
 quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+SAYING = "Más vale tarde que nunca,\ndijo el que llegó a la mañana siguiente.\n".encode()
+
+
+def folder(name):
+    return os.path.join(data, name)
 
 
 def phrase_file(name):
     return os.path.join(data, name, "vavize", "vavize.txt")
 
 
-def work_copy(name):
-    """A copy of the file to mend, beside the benchmark's own, which stays as it is."""
-    folder = os.path.join(data, "frases-" + name)
-    os.makedirs(folder, exist_ok=True)
-    copy = os.path.join(folder, "vavize.txt")
+def work_copy(name, what):
+    """A copy of the file to change, beside the benchmark's own, which stays as it is."""
+    where = os.path.join(data, f"frases-{what}-{name}")
+    os.makedirs(where, exist_ok=True)
+    copy = os.path.join(where, "vavize.txt")
     shutil.copyfile(phrase_file(name), copy)
     return copy
 
@@ -57,72 +65,111 @@ def put_count_off(path):
         f.write(digits)
 
 
+def run(command):
+    """A command, or a list of commands run one after the other (stopping at a failure)."""
+    for step, stdin in command:
+        if subprocess.run(step, input=stdin, check=False, **quiet).returncode not in (0, 1):
+            return
+
+
 def timed(command, before=None):
     if before:
         before()
     start = time.perf_counter()
-    subprocess.run(command, check=False, **quiet)
+    run(command)
     return time.perf_counter() - start
 
 
-def peak_kib(command, before=None):
+def peak_kib(command, stdin=None, before=None):
     if before:
         before()
-    out = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
-                         stderr=subprocess.PIPE, text=True).stderr.strip().splitlines()
-    return int(out[-1])
+    out = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, input=stdin,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE).stderr
+    return int(out.decode().strip().splitlines()[-1])
 
 
 def ms(seconds):
     return f"{seconds * 1000:.1f} ms"
 
 
-big = "long-200m"
-mend = work_copy(big)
-commands = {
-    "wc -l": (["wc", "-l", phrase_file(big)], None),
-    "revisar": ([program, "revisar", phrase_file(big)], None),
-    "recontar": ([program, "recontar", mend], lambda: put_count_off(mend)),
-}
-times = {name: [] for name in commands}
-for name, (command, before) in commands.items():  # one warm-up run each
-    timed(command, before)
-for _ in range(runs):
-    for name, (command, before) in commands.items():
-        times[name].append(timed(command, before))
-median = {name: statistics.median(values) for name, values in times.items()}
+def commands_for(name):
+    recount = work_copy(name, "recontar")
+    add = work_copy(name, "agregar")
+    copy = os.path.join(os.path.dirname(recount), "copia.txt")
+    return {
+        "wc -l": ([(["wc", "-l", phrase_file(name)], None)], None),
+        "durable copy": ([(["cp", phrase_file(name), copy], None), (["sync", copy], None)],
+                         lambda: os.path.exists(copy) and os.remove(copy)),
+        **{f"counter, {b}": ([([os.path.join(build, "bench", f"vz_bench_once_{b}"), "count",
+                                folder(name)], None)], None) for b in ("wide", "narrow")},
+        **{f"picker, last, {b}": ([([os.path.join(build, "bench", f"vz_bench_once_{b}"), "pick",
+                                     folder(name)], None)], None) for b in ("wide", "narrow")},
+        "revisar": ([([program, "revisar", phrase_file(name)], None)], None),
+        "recontar": ([([program, "recontar", recount], None)], lambda: put_count_off(recount)),
+        "agregar": ([([program, "agregar", add], SAYING)], None),
+    }
 
-env = {**os.environ, "LC_ALL": "C"}
-print(f"vavize-frases on the 200 MiB file ({os.path.getsize(phrase_file(big)):,} bytes), "
-      f"median of {runs} runs, each a process:")
-print(f"| {'command':<10} | {'median':>10} | {'min':>10} | {'max':>10} | ratio to wc -l |")
-for name in commands:
-    values = times[name]
-    print(f"| {name:<10} | {ms(median[name]):>10} | {ms(min(values)):>10} | {ms(max(values)):>10} |"
-          f" {median[name] / median['wc -l']:>14.2f} |")
 
-print("\nPeak resident memory (KiB), each run a process of its own:")
-print(f"| {'command':<10} | {'1 MiB':>8} | {'50 MiB':>8} | {'200 MiB':>8} | 200 MiB - 1 MiB |")
-growth = {}
-for name in ("revisar", "recontar"):
+medians = {}
+os.environ["LC_ALL"] = "C"  # wc at its fastest
+for name, title in (("short-200m", "short lines"), ("long-200m", "long lines")):
+    commands = commands_for(name)
+    times = {what: [] for what in commands}
+    for what, (command, before) in commands.items():  # one warm-up run each
+        timed(command, before)
+    for _ in range(runs):
+        for what, (command, before) in commands.items():
+            times[what].append(timed(command, before))
+    median = {what: statistics.median(values) for what, values in times.items()}
+    medians[name] = median
+    print(f"The 200 MiB file of {title} ({os.path.getsize(phrase_file(name)):,} bytes), "
+          f"median of {runs} runs, each a process:")
+    print(f"| {'command':<20} | {'median':>10} | {'min':>10} | {'max':>10} | to wc -l | to the copy |")
+    for what in commands:
+        values = times[what]
+        print(f"| {what:<20} | {ms(median[what]):>10} | {ms(min(values)):>10} | "
+              f"{ms(max(values)):>10} | {median[what] / median['wc -l']:>8.2f} |"
+              f" {median[what] / median['durable copy']:>11.2f} |")
+    print()
+    for what in ("recontar", "agregar"):
+        shutil.rmtree(os.path.join(data, f"frases-{what}-{name}"), ignore_errors=True)
+
+print("Peak resident memory of vavize-frases (KiB), each run a process of its own:")
+sizes = ("long-1m", "long-50m", "long-200m", "short-200m")
+print(f"| {'command':<10} | " + " | ".join(f"{s:>10}" for s in sizes) + " | long 200M - 1M | short - 1M |")
+growth, growth_short = {}, {}
+for what in ("revisar", "recontar", "agregar"):
     row = []
-    for size in ("long-1m", "long-50m", big):
-        if name == "revisar":
+    for size in sizes:
+        if what == "revisar":
             row.append(peak_kib([program, "revisar", phrase_file(size)]))
+        elif what == "recontar":
+            copy = work_copy(size, what)
+            row.append(peak_kib([program, "recontar", copy], before=lambda: put_count_off(copy)))
         else:
-            copy = work_copy(size)
-            row.append(peak_kib([program, "recontar", copy], lambda: put_count_off(copy)))
-    growth[name] = row[-1] - row[0]
-    print(f"| {name:<10} | {row[0]:>8,} | {row[1]:>8,} | {row[2]:>8,} | {growth[name]:>+15,} |")
-for size in ("long-1m", "long-50m", big):
-    shutil.rmtree(os.path.join(data, "frases-" + size), ignore_errors=True)
+            row.append(peak_kib([program, "agregar", work_copy(size, what)], stdin=SAYING))
+        shutil.rmtree(os.path.join(data, f"frases-{what}-{size}"), ignore_errors=True)
+    growth[what], growth_short[what] = row[2] - row[0], row[3] - row[0]
+    print(f"| {what:<10} | " + " | ".join(f"{v:>10,}" for v in row) +
+          f" | {growth[what]:>+14,} | {growth_short[what]:>+10,} |")
 
+short, long_ = medians["short-200m"], medians["long-200m"]
 print("\nGoals:")
 goals = [
-    ("revisar on 200 MiB within 1.5 x wc -l", median["revisar"] / median["wc -l"], 1.5),
-    ("recontar on 200 MiB within 3 x wc -l", median["recontar"] / median["wc -l"], 3.0),
-    ("peak memory of revisar, 1 MiB to 200 MiB, within 1 MiB", growth["revisar"] / 1024, 1.0),
-    ("peak memory of recontar, 1 MiB to 200 MiB, within 1 MiB", growth["recontar"] / 1024, 1.0),
+    *[(f"counter as a process, short lines, within 1.2 x wc -l ({b})",
+       short[f"counter, {b}"] / short["wc -l"], 1.2) for b in ("wide", "narrow")],
+    *[(f"picker, last entry, as a process, short lines, within 1.2 x wc -l ({b})",
+       short[f"picker, last, {b}"] / short["wc -l"], 1.2) for b in ("wide", "narrow")],
+    ("revisar, short lines, within 1.5 x wc -l", short["revisar"] / short["wc -l"], 1.5),
+    ("revisar, long lines, within 1.5 x wc -l (was 1.10)", long_["revisar"] / long_["wc -l"], 1.5),
+    *[(f"{what}, {file}, within 1.2 x a durable copy", m[what] / m["durable copy"], 1.2)
+      for what in ("recontar", "agregar") for file, m in (("short lines", short), ("long lines", long_))],
+    *[(f"peak memory of {what}, 1 MiB to 200 MiB of long lines, within 1 MiB", growth[what] / 1024, 1.0)
+      for what in ("revisar", "recontar", "agregar")],
+    # What a review keeps of each entry (some 56 bytes; 32,767 entries at most) comes on top.
+    *[(f"peak memory of {what}, 1 MiB to 200 MiB of short lines (25,100 entries), within 2 MiB",
+       growth_short[what] / 1024, 2.0) for what in ("revisar", "recontar", "agregar")],
 ]
 for text, value, limit in goals:
-    print(f"  {text}: {value:.2f} -> {'holds' if value <= limit else 'DOES NOT HOLD'}")
+    unit = " MiB" if "memory" in text else " x  "
+    print(f"  {text:<66}{value:6.2f}{unit}  {'holds' if value <= limit else 'MISSED'}")

@@ -3,6 +3,8 @@
 //   make_phrase_file entries COUNT OUT    COUNT entries of short lines (LF line ends)
 //   make_phrase_file long BYTES OUT       at least BYTES bytes of long lines (CR LF), with
 //                                         one line of 512 KiB a third of the way in
+//   make_phrase_file short COUNT OUT      COUNT entries of 93 text lines of about 90 bytes
+//                                         (CR LF): as many lines as the list shows
 // Both end with a line "*", so the count equals the number of entries, and every entry can
 // be drawn. The declared count is the number of entries written.
 #include <cstdint>
@@ -101,7 +103,7 @@ bool writeFile(const char* path, const std::string& head, const std::string& bod
 }
 
 int usage() {
-  std::cerr << "usage: make_phrase_file entries COUNT OUT | long BYTES OUT\n";
+  std::cerr << "usage: make_phrase_file entries COUNT OUT | long BYTES OUT | short COUNT OUT\n";
   return 2;
 }
 
@@ -121,6 +123,13 @@ int main(int argc, char** argv) {
     for (entries = 0; entries < amount;) {
       ++entries;
       appendEntry(body, random, entries, end, random.between(1, 3), 12, 90, 0);
+    }
+  } else if (kind == "short") {
+    end = "\r\n";
+    body.reserve(amount * 95 * 92);
+    for (entries = 0; entries < amount;) {
+      ++entries;
+      appendEntry(body, random, entries, end, 93, 78, 98, 0);
     }
   } else if (kind == "long") {
     end = "\r\n";

@@ -139,13 +139,14 @@ int main(int argc, char** argv) {
   }
   if (dataFolder.empty() || !fs::exists(fileOf("entries"))) {
     std::cerr << "usage: " << argv[0] << " --data=FOLDER [benchmark options]\n"
-              << "FOLDER/<name>/vavize/vavize.txt for entries, long-200m (bench/run makes them)\n";
+              << "FOLDER/<name>/vavize/vavize.txt for entries, long-200m, short-200m (bench/run makes them)\n";
     return 2;
   }
   ::setenv("LC_ALL", "C", 1);  // the tools at their fastest
   bench::catchBoxesAndEnd();
 
-  for (const std::string file : {"entries", "long-200m"}) {
+  const std::vector<std::string> files = {"entries", "long-200m", "short-200m"};
+  for (const std::string& file : files) {
     add("read_lines", readLines, file);
     add("count", count, file);
   }
@@ -153,7 +154,8 @@ int main(int argc, char** argv) {
   addPick("entries", "middle", bench::kDrawMiddle);
   addPick("entries", "last", bench::kDrawLast);
   addPick("long-200m", "last", bench::kDrawLast);
-  for (const std::string file : {"entries", "long-200m"}) {
+  addPick("short-200m", "last", bench::kDrawLast);
+  for (const std::string& file : files) {
     addTool("wc_l/" + file, {"wc", "-l", fileOf(file)});
     addTool("grep_c/" + file, {"grep", "-c", "^\\*", fileOf(file)});
   }

@@ -8,7 +8,8 @@ import sys
 
 build = sys.argv[1]
 BUILDS = ["wide", "narrow"]
-FILES = {"entries": "32,766 entries", "long-200m": "200 MiB, long lines"}
+FILES = {"entries": "32,766 entries", "long-200m": "200 MiB, long lines",
+         "short-200m": "200 MiB, short lines"}
 
 
 def medians(path):
@@ -65,17 +66,18 @@ with open(f"{build}/peak-memory.txt") as f:
     for line in f:
         b, what, file, kb = line.split()
         peaks[(b, what, file)] = int(kb)
-sizes = ["long-1m", "long-50m", "long-200m"]
+sizes = ["long-1m", "long-50m", "long-200m", "short-200m"]
 print()
-print("Peak resident memory of one run in a process of its own (KiB); every file's longest")
-print("line is 512 KiB; 'none' is the same process making no run")
+print("Peak resident memory of one run in a process of its own (KiB); the long files' longest")
+print("line is 512 KiB, the short one's 100 bytes; 'none' is the same process making no run")
 print(f"  {'run':<16}{'build':<8}" + "".join(f"{s.removeprefix('long-').upper():>10}" for s in sizes)
-      + f"{'200M - 1M':>12}")
+      + f"{'200M - 1M':>12}{'short - 1M':>12}")
 for what in ["none", "pick", "count"]:
     for b in BUILDS:
         v = [peaks.get((b, what, s)) for s in sizes]
         label = {"none": "none", "pick": "picker, last", "count": "counter"}[what]
-        print(f"  {label:<16}{b:<8}" + "".join(f"{x:>10}" for x in v) + f"{v[2] - v[0]:>+12}")
+        print(f"  {label:<16}{b:<8}" + "".join(f"{x:>10}" for x in v) + f"{v[2] - v[0]:>+12}"
+              f"{v[3] - v[0]:>+12}")
 
 print()
 print("Goals")
@@ -84,6 +86,8 @@ for b in BUILDS:
     r = runs[b]
     c, wc, start = r.get("count/long-200m"), r.get("wc_l/long-200m"), r.get("wc_l/empty")
     goals.append((f"counter on 200 MiB within 1.5 x wc -l ({b})", c / wc if c and wc else None, 1.5))
+    goals.append((f"  the same, kept where it was (0.80 to 0.83): within 0.9 ({b})",
+                  c / wc if c and wc else None, 0.9))
     if c and wc and start:
         goals.append((f"  the same, against wc -l less its process start ({b})", c / (wc - start), 1.5))
 for b in BUILDS:
@@ -91,10 +95,19 @@ for b in BUILDS:
     p, c = r.get("pick_last/entries"), r.get("count/entries")
     goals.append((f"picker, last of 32,766, within 1.5 x the counter ({b})",
                   p / c if p and c else None, 1.5))
+# The small file: wc -l is mostly its process start there, so it is taken off.
+for b in BUILDS:
+    r = runs[b]
+    wc, start = r.get("wc_l/entries"), r.get("wc_l/empty")
+    for key, label in [("count", "counter"), ("pick_last", "picker, last")]:
+        t = r.get(f"{key}/entries")
+        goals.append((f"{label}, 32,766 entries, within 1.2 x wc -l less its start ({b})",
+                      t / (wc - start) if t and wc and start and wc > start else None, 1.2))
 for b in BUILDS:
     for what in ["pick", "count"]:
-        growth = peaks[(b, what, "long-200m")] - peaks[(b, what, "long-1m")]
-        goals.append((f"peak memory, {what}, 1 MiB to 200 MiB within 1 MiB ({b})", growth / 1024, 1.0))
+        for file in ["long-200m", "short-200m"]:
+            growth = peaks[(b, what, file)] - peaks[(b, what, "long-1m")]
+            goals.append((f"peak memory, {what}, 1 MiB to {file} within 1 MiB ({b})", growth / 1024, 1.0))
 for text, value, limit in goals:
     if value is None:
         print(f"  {text:<66} no figure")

@@ -6,6 +6,10 @@
 #include "encoding.h"
 #include "line_reader.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace frases {
 namespace {
 
@@ -21,9 +25,90 @@ std::size_t asciiRun(std::string_view bytes) {
   return i;
 }
 
+#if defined(__SSE2__)
+enum class Quick { Ascii, Utf8, NotUtf8, Other };
+
+// Lead bytes C2..DF and continuation bytes 80..BF, as signed bytes -62..-33 and -128..-65.
+__m128i leadBytes(__m128i raw) {
+  return _mm_and_si128(_mm_cmpgt_epi8(raw, _mm_set1_epi8(-63)), _mm_cmpgt_epi8(_mm_set1_epi8(-32), raw));
+}
+__m128i continuationBytes(__m128i raw) { return _mm_cmpgt_epi8(_mm_set1_epi8(-64), raw); }
+
+// Sixteen bytes at a time, with no branch on what they hold: every byte beyond ASCII that is
+// neither a lead nor a continuation byte (for the full check), and every place where a
+// continuation byte and a lead byte just before it do not go together.
+class TwoByteForms {
+ public:
+  // The next sixteen bytes of the line.
+  void add(__m128i raw) {
+    const __m128i leads = leadBytes(raw);
+    const __m128i before = _mm_or_si128(_mm_slli_si128(leads, 1), _mm_srli_si128(leads_, 15));
+    note(raw, leads, before, _mm_set1_epi8(-1));
+    leads_ = leads;
+  }
+  // The sixteen bytes that end the line, of which the first 16 - width were added already.
+  void addLast(__m128i raw, std::size_t width) {
+    static constexpr char kLastOnes[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+                                           0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1,
+                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    const __m128i leads = leadBytes(raw);
+    note(raw, leads, _mm_slli_si128(leads, 1),
+         _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastOnes + width)));
+    leads_ = leads;
+  }
+  Quick result() const {
+    if (_mm_movemask_epi8(other_) != 0) return Quick::Other;
+    // A mismatch, or a lead byte that is the line's last.
+    if ((_mm_movemask_epi8(mismatch_) | (_mm_movemask_epi8(leads_) & 0x8000)) != 0) return Quick::NotUtf8;
+    return _mm_movemask_epi8(high_) == 0 ? Quick::Ascii : Quick::Utf8;
+  }
+
+ private:
+  void note(__m128i raw, __m128i leads, __m128i leadBefore, __m128i kept) {
+    const __m128i conts = continuationBytes(raw);
+    other_ = _mm_or_si128(other_, _mm_and_si128(kept, _mm_andnot_si128(_mm_or_si128(leads, conts), raw)));
+    mismatch_ = _mm_or_si128(mismatch_, _mm_and_si128(kept, _mm_xor_si128(conts, leadBefore)));
+    high_ = _mm_or_si128(high_, _mm_and_si128(kept, raw));
+  }
+  __m128i leads_ = _mm_setzero_si128();
+  __m128i other_ = _mm_setzero_si128(), mismatch_ = _mm_setzero_si128(), high_ = _mm_setzero_si128();
+};
+
+// The text of Latin letters with accents holds ASCII and two-byte forms alone: such a line
+// is told here sixteen bytes at a time, a form across two blocks included. A line with any
+// other byte beyond ASCII is Other, for the full check.
+Quick quickEncoding(std::string_view bytes) {
+  const char* p = bytes.data();
+  const std::size_t n = bytes.size();
+  TwoByteForms forms;
+  if (n < 16) {  // the bytes, then zeros, which are ASCII
+    alignas(16) char padded[16] = {};
+    for (std::size_t i = 0; i < n; ++i) padded[i] = p[i];
+    forms.add(_mm_load_si128(reinterpret_cast<const __m128i*>(padded)));
+    return forms.result();
+  }
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) forms.add(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+  if (i < n) forms.addLast(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)), n - i);
+  return forms.result();
+}
+#endif
+
 }  // namespace
 
 LineEncoding encodingOf(std::string_view bytes) {
+#if defined(__SSE2__)
+  switch (quickEncoding(bytes)) {
+    case Quick::Ascii:
+      return LineEncoding::Ascii;
+    case Quick::Utf8:
+      return LineEncoding::Utf8;
+    case Quick::NotUtf8:
+      return LineEncoding::Windows1252;
+    case Quick::Other:
+      break;
+  }
+#endif
   const std::size_t ascii = asciiRun(bytes);
   if (ascii == bytes.size()) return LineEncoding::Ascii;
   return rt::encoding::isValidUtf8(bytes.substr(ascii)) ? LineEncoding::Utf8

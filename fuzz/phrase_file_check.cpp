@@ -322,6 +322,39 @@ void checkLineInput(const Input& input, const std::vector<std::string_view>& who
                " and error " + std::to_string(expected));
 }
 
+// Reading on to the next line that begins with a mark, as the picker and the counter read:
+// each line given is the next marked line or one before it, as the plain reading has it;
+// no line passed over begins with the mark or is the last, and the reading ends with the
+// last line.
+void checkPassingOver(const Input& input, const std::vector<std::string_view>& wholeLines,
+                      const std::vector<std::string_view>& lines) {
+  for (const char mark : {'*', '$'}) {
+    const auto detail = [&] { return std::string("passing over to ") + mark + "; " + runDetail(input); };
+    rt::LineReader reader(rt::OsFile::open(phrases::kPhraseFilePath));
+    std::size_t next = 0;  // the first line not given yet
+    while (!reader.atEnd()) {
+      const rt::Line line = reader.readLineStartingWith(mark);
+      const std::uint64_t offset = reader.lineOffset();
+      const auto offsetOf = [&](std::size_t k) {
+        return static_cast<std::uint64_t>(wholeLines[k].data() - input.file.data());
+      };
+      std::size_t k = next;
+      for (; k < lines.size() && offsetOf(k) != offset; ++k) {
+        VZ_CHECK(!startsWith(lines[k], mark) && k + 1 < lines.size(),
+                 detail() + "\npassed over line " + std::to_string(k) + " " + printable(lines[k]));
+      }
+      VZ_CHECK(k < lines.size(), detail() + "\ngave a line at " + std::to_string(offset) +
+                                     ", where no line begins");
+      VZ_CHECK(line.bytes() == lines[k], detail() + "\nline " + std::to_string(k) + " " +
+                                             printable(line.bytes()) + ", expected " +
+                                             printable(lines[k]));
+      next = k + 1;
+    }
+    VZ_CHECK(next == lines.size(), detail() + "\nended after line " + std::to_string(next) + " of " +
+                                       std::to_string(lines.size()));
+  }
+}
+
 void checkPicker(const Input& input, const std::vector<std::string_view>& lines) {
   const Pick expected = referencePick(lines, input.draw);
   startRun();
@@ -442,6 +475,7 @@ void checkInput(const Input& input) {
   const std::vector<std::string_view> lines = keptLinesOf(wholeLines);
   rt::testing::drawWith(input.draw);
   checkLineInput(input, wholeLines, lines);
+  checkPassingOver(input, wholeLines, lines);
   checkPicker(input, lines);
   checkCounter(input, lines);
   VZ_CHECK(stampOfPhraseFile() == before, "the phrase file changed; " + runDetail(input));

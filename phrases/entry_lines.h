@@ -43,7 +43,7 @@ class EntryLines {
 template <class OnText>
 rt::Integer readEntry(rt::Integer file, rt::Integer n, OnText&& onText) {
   for (int pass = 1; pass <= n; ++pass) {
-    while (!isOpeningLine(rt::lineInput(file))) {
+    while (!isOpeningLine(rt::lineInputStartingWith(file, kEntryMark))) {
     }
   }
   EntryLines entry;

@@ -14,7 +14,8 @@ rt::Integer countOpeningLines(rt::Integer file) {
   bool last = false;
   do {
     // The line is tested before the end-of-file test, which may refill the buffer it is in.
-    const bool opening = isOpeningLine(rt::lineInput(file));
+    // The lines passed over are neither opening lines nor the last: they count nothing.
+    const bool opening = isOpeningLine(rt::lineInputStartingWith(file, kEntryMark));
     last = rt::endOfFile(file);
     tally.take(opening, last);
   } while (!last);

@@ -10,7 +10,7 @@ rt::Integer declaredCount(const rt::Line& countLine) {
 }
 
 rt::Integer readToCountLine(rt::Integer fileNumber) {
-  while (!isStartLine(rt::lineInput(fileNumber))) {
+  while (!isStartLine(rt::lineInputStartingWith(fileNumber, kStartMark))) {
   }
   return declaredCount(rt::lineInput(fileNumber));
 }

@@ -42,6 +42,10 @@ void openHostForInput(const std::string& hostPath, Integer fileNumber) {
 
 Line lineInput(Integer fileNumber) { return reader(fileNumber).readLine(); }
 
+Line lineInputStartingWith(Integer fileNumber, char mark) {
+  return reader(fileNumber).readLineStartingWith(mark);
+}
+
 bool endOfFile(Integer fileNumber) { return reader(fileNumber).atEnd(); }
 
 void closeFile(Integer fileNumber) {

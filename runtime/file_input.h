@@ -22,6 +22,11 @@ void openHostForInput(const std::string& hostPath, Integer fileNumber);
 // is not open. The line's bytes stay valid until the next read under that number.
 Line lineInput(Integer fileNumber);
 
+// The next line that begins with the byte `mark`, as a loop of lineInput that reads on until
+// such a line or the file's end would see it (LineReader::readLineStartingWith): the lines
+// passed over cost no more than the search for their ends.
+Line lineInputStartingWith(Integer fileNumber, char mark);
+
 // True once the last line has been read.
 bool endOfFile(Integer fileNumber);
 

@@ -29,22 +29,33 @@ Line keptLine(const char* bytes, std::size_t length) {
               true);
 }
 
+#if defined(__SSE2__)
+// One bit for each of the 64 bytes whose compare is true, the first byte lowest.
+std::uint64_t bitsOf(__m128i e0, __m128i e1, __m128i e2, __m128i e3) {
+  const auto bits = [](__m128i e) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e)));
+  };
+  return bits(e0) | bits(e1) << 16 | bits(e2) << 32 | bits(e3) << 48;
+}
+
+__m128i bytesAt(const char* p, int k) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+}
+#endif
+
 // One bit for each of the 64 bytes at p that is a CR or an LF, the first byte lowest.
 std::uint64_t lineEndsIn(const char* p) {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   const auto ends = [&](int k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i v = bytesAt(p, k);
     return _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr));
   };
   const __m128i e0 = ends(0), e1 = ends(1), e2 = ends(2), e3 = ends(3);
   // Most blocks of a long line hold no line end: one test tells.
   if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(e0, e1), _mm_or_si128(e2, e3))) == 0) return 0;
-  const auto bits = [](__m128i e) {
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e)));
-  };
-  return bits(e0) | bits(e1) << 16 | bits(e2) << 32 | bits(e3) << 48;
+  return bitsOf(e0, e1, e2, e3);
 #else
   std::uint64_t ends = 0;
   for (std::size_t i = 0; i < kBlock; ++i)
@@ -53,7 +64,32 @@ std::uint64_t lineEndsIn(const char* p) {
 #endif
 }
 
+// One bit for each of the 64 bytes at p that is c.
+std::uint64_t bytesEqualTo(const char* p, char c) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  const __m128i e0 = _mm_cmpeq_epi8(bytesAt(p, 0), wanted), e1 = _mm_cmpeq_epi8(bytesAt(p, 1), wanted),
+                e2 = _mm_cmpeq_epi8(bytesAt(p, 2), wanted), e3 = _mm_cmpeq_epi8(bytesAt(p, 3), wanted);
+  if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(e0, e1), _mm_or_si128(e2, e3))) == 0) return 0;
+  return bitsOf(e0, e1, e2, e3);
+#else
+  std::uint64_t found = 0;
+  for (std::size_t i = 0; i < kBlock; ++i)
+    if (p[i] == c) found |= std::uint64_t{1} << i;
+  return found;
+#endif
+}
+
+// The bits of the places in [from, to) of the block at `at`.
+std::uint64_t placesBetween(std::size_t at, std::size_t from, std::size_t to) {
+  const std::size_t low = from > at ? from - at : 0;
+  const std::size_t high = to - at;  // to > at
+  const std::uint64_t all = ~std::uint64_t{0};
+  return (low >= kBlock ? 0 : all << low) & (high >= kBlock ? all : ~(all << high));
+}
+
 int lowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
+int highestBit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
 
 }  // namespace
 
@@ -67,14 +103,16 @@ LineReader::LineReader(OsFile file)
   std::memset(data_ + end_, 0, kBlock);
 }
 
-// Line ends are looked for a block of 64 bytes at a time, and the block's line ends are
-// kept for the lines that follow in it: short lines then cost no new search each. A block
-// may reach past end_, into bytes that are kept zero; it is looked at anew after a fill.
+// Line ends are looked for a block of 64 bytes at a time, the blocks aligned in the
+// buffer, and the block's line ends are kept for the lines that follow in it: each block is
+// looked at once, and short lines cost no new search each. A block may reach past end_,
+// into bytes that are kept zero; it is looked at anew after a fill.
 std::size_t LineReader::nextLineEnd(std::size_t from) {
   if (from >= end_) return end_;
-  if (!blockValid_ || from < blockAt_ || from - blockAt_ >= kBlock) {
-    blockAt_ = from;
-    blockEnds_ = lineEndsIn(data_ + from);
+  const std::size_t at = from & ~(kBlock - 1);
+  if (!blockValid_ || at != blockAt_) {
+    blockAt_ = at;
+    blockEnds_ = lineEndsIn(data_ + at);
     blockValid_ = true;
   }
   std::uint64_t ends = blockEnds_ & (~std::uint64_t{0} << (from - blockAt_));
@@ -87,6 +125,52 @@ std::size_t LineReader::nextLineEnd(std::size_t from) {
     ends = blockEnds_ = lineEndsIn(data_ + blockAt_);
   }
   return blockAt_ + static_cast<std::size_t>(lowestBit(ends));
+}
+
+// Where the lines that begin in the block at `at` begin: after an LF, and after a CR that
+// no LF follows. Right only for the places after the first byte not yet consumed.
+std::uint64_t LineReader::lineStartsIn(std::size_t at) const {
+  const std::uint64_t cr = bytesEqualTo(data_ + at, '\r');
+  const std::uint64_t lf = bytesEqualTo(data_ + at, '\n');
+  std::uint64_t starts = lf << 1 | (cr << 1 & ~lf);
+  if (at > begin_) {
+    const char before = data_[at - 1];
+    if (before == '\n' || (before == '\r' && data_[at] != '\n')) starts |= 1;
+  }
+  return starts;
+}
+
+// The first line after the one at begin_ that begins with mark and begins in the buffer;
+// else the last line that begins in the buffer, which may be the file's last or go on
+// past the buffer (begin_ when that is the one at begin_). The mark is looked for by
+// memchr, a vector register at a time; a mark found inside a line has the rest of its
+// block looked at in one go, so that marks inside lines cost at most a search a block.
+std::size_t LineReader::markedLineStart(char mark) const {
+  for (std::size_t from = begin_ + 1; from < end_;) {
+    const void* found = std::memchr(data_ + from, mark, end_ - from);
+    if (found == nullptr) break;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - data_);
+    // The mark is neither CR nor LF: after either, it begins a line.
+    if (data_[at - 1] == '\n' || data_[at - 1] == '\r') return at;
+    const std::size_t block = at & ~(kBlock - 1);
+    const std::uint64_t marked =
+        bytesEqualTo(data_ + block, mark) & lineStartsIn(block) & placesBetween(block, at + 1, end_);
+    if (marked != 0) return block + static_cast<std::size_t>(lowestBit(marked));
+    from = block + kBlock;
+  }
+  for (std::size_t at = (end_ - 1) & ~(kBlock - 1);; at -= kBlock) {
+    const std::uint64_t starts = lineStartsIn(at) & placesBetween(at, begin_ + 1, end_);
+    if (starts != 0) return at + static_cast<std::size_t>(highestBit(starts));
+    if (at <= begin_) return begin_;
+  }
+}
+
+Line LineReader::readLineStartingWith(char mark) {
+  if (atEnd()) raise(err::kInputPastEnd);
+  // Every line passed over ends in the buffer and has another line after it, so none of
+  // them is the file's last line.
+  if (data_[begin_] != mark) begin_ = markedLineStart(mark);
+  return readLine();
 }
 
 bool LineReader::fill() {

@@ -56,6 +56,12 @@ class LineReader {
 
   // The next line; error 62 when no line is left.
   Line readLine();
+  // The next line that begins with the byte `mark`, the lines before it passed over unread;
+  // but it may give a line that does not begin with it (one a buffer at most) and never
+  // passes over the file's last line, so that a caller that reads on until the mark or the
+  // file's end, testing each line it is given, sees what it would see line by line.
+  // Error 62 when no line is left.
+  Line readLineStartingWith(char mark);
   // True once the last line has been read.
   bool atEnd() { return (begin_ == end_ || pendingLineFeed_) && atEndAfterFill(); }
 
@@ -82,6 +88,8 @@ class LineReader {
   // Consumes the line end at lineEnd (a CR or LF held), the LF of a CR LF included.
   void passLineEnd(std::size_t lineEnd);
   void skipPendingLineFeed();
+  std::uint64_t lineStartsIn(std::size_t at) const;
+  std::size_t markedLineStart(char mark) const;
   // Where the next CR or LF at or after `from` is, or end_ when none is held.
   std::size_t nextLineEnd(std::size_t from);
 

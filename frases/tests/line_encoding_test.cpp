@@ -1,6 +1,10 @@
 // How revisar tells a line's encoding, across the eight-byte words that it looks at.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
+#include "encoding.h"
 #include "line_encoding.h"
 
 namespace frases {
@@ -20,6 +24,35 @@ TEST(LineEncoding, TellsEachEncoding) {
   EXPECT_EQ(encodingOf(times("a", 15) + "\xC3\xA9" + times("a", 20)), LineEncoding::Utf8);
   EXPECT_EQ(encodingOf(times("a", 31) + "\xC3"), LineEncoding::Windows1252);
   EXPECT_EQ(encodingOf(times("a", 16) + "\xA9" + times("a", 20)), LineEncoding::Windows1252);
+}
+
+// Lines made of pieces that the fast test of two-byte forms tells apart, and of the bytes
+// it leaves to the full check, at every place against a block's end: the same answer as
+// the plain rule, ASCII alone, else valid UTF-8, else Windows-1252.
+TEST(LineEncoding, AgreesWithThePlainRuleOnMixedBytes) {
+  const std::string pieces[] = {"a",        "\xC3\xB1", "\xC3",     "\xA9",         "\xC2\x80",
+                                "\xDF\xBF", "\xC1\xBF", "\xC0\x80", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                "\xED\xA0\x80", "\xFF",  "\x80\x80", " "};
+  std::uint64_t x = 0x2545F4914F6CDD1Dull;
+  const auto next = [&] {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    return x;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string line;
+    const std::size_t count = next() % 40;
+    for (std::size_t i = 0; i < count; ++i) {
+      // Mostly ASCII, as text is, so that lines of one kind alone come up too.
+      const std::uint64_t pick = next() % 64;
+      line += pick < std::size(pieces) ? pieces[pick] : std::string(1, "abcdefgh"[pick % 8]);
+    }
+    bool ascii = true;
+    for (const char c : line) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    const LineEncoding expected = ascii                                  ? LineEncoding::Ascii
+                                  : rt::encoding::isValidUtf8(line) ? LineEncoding::Utf8
+                                                                         : LineEncoding::Windows1252;
+    ASSERT_EQ(encodingOf(line), expected) << testing::PrintToString(line);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,65 @@ TEST_F(LineInput, ACutLineShowsNoBrokenCharacter) {
     EXPECT_EQ(rt::displayText(line.text()), rt::encoding::bytesToUtf16(c.kept));
     EXPECT_EQ(rt::lineInput(1).bytes(), "next");
     rt::closeFile(1);
+  }
+}
+
+// What a reader that reads on to the next line beginning with "*" sees, by each way of
+// reading: the lines that begin with it (where, and their bytes), and the file's last line.
+struct MarkedLines {
+  std::vector<std::pair<std::uint64_t, std::string>> marked;
+  std::uint64_t lastLine = 0;
+  bool operator==(const MarkedLines&) const = default;
+};
+
+MarkedLines markedLines(const std::string& bytes, bool passingOver) {
+  rt::testing::writePhraseFile(bytes);
+  rt::LineReader reader(rt::OsFile::open(kTestPath));
+  MarkedLines seen;
+  while (!reader.atEnd()) {
+    const rt::Line line = passingOver ? reader.readLineStartingWith('*') : reader.readLine();
+    seen.lastLine = reader.lineOffset();
+    if (line.firstCharacterIs('*')) seen.marked.emplace_back(reader.lineOffset(), line.bytes());
+  }
+  EXPECT_EQ(rt::testing::errorRaisedBy([&] { reader.readLineStartingWith('*'); }), rt::err::kInputPastEnd);
+  return seen;
+}
+
+// Lines passed over by the search for the next line that begins with a mark: the same marked
+// lines and the same last line as reading every line, whatever the line ends, the lengths
+// and where the buffer's refills fall; and the file's last line is never passed over.
+TEST_F(LineInput, PassingOverLinesSeesWhatReadingEachLineSees) {
+  std::string shortLines;  // 8-byte lines up to 7 bytes short of the buffer's end
+  for (std::size_t i = 0; i + 8 <= kBuffer - 1; i += 8) shortLines += "0123456\n";
+  std::vector<std::string> files = {
+      "", "*", "a", "*\n", "a\n*", "\xEF\xBB\xBF*\n*", "a\r*\r\n*\n\r*", "a\r\n*b\r\n",
+      shortLines + "abcdefg\r\n*z", shortLines + "abcdefg\r*z\n", shortLines + "abcdef\r\r*",
+      shortLines + "abc\n*defghij\nx", std::string(kBuffer - 1, 'x') + "\r\n*z\r",
+      std::string(2 * kBuffer - 1, 'x') + "\r*", "*" + std::string(kBuffer + 9, 'x') + "\n*",
+      std::string(kBuffer - 3, 'x') + "\n*\n", std::string(kBuffer - 1, 'x') + "\n",
+      "a*b\n*c*", "a" + std::string(300, '*') + "\r*" + std::string(70, '*') + "\n\r\n*",
+  };
+  std::uint64_t x = 0x9E3779B97F4A7C15ull;
+  const auto next = [&](std::uint64_t below) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    return x % below;
+  };
+  for (int file = 0; file < 8; ++file) {  // files of random lines, over three buffers each
+    std::string bytes = next(4) == 0 ? "\xEF\xBB\xBF" : "";
+    while (bytes.size() < 3 * kBuffer) {
+      const std::uint64_t kind = next(100);
+      const std::size_t length = kind < 2 ? 600 + next(kBuffer) : next(file < 4 ? 120 : 12);
+      std::string line(length, 'a');
+      if (length > 0 && next(8) == 0) line[0] = '*';
+      if (length > 1 && next(4) == 0) line[1 + next(length - 1)] = '*';  // inside the line
+      bytes += line;
+      bytes += std::array{"\n", "\r\n", "\r"}[next(3)];
+    }
+    files.push_back(bytes);
+  }
+  for (const std::string& bytes : files) {
+    const MarkedLines all = markedLines(bytes, false);
+    EXPECT_EQ(markedLines(bytes, true), all) << bytes.size() << " bytes";
   }
 }
 
