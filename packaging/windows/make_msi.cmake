@@ -1,8 +1,10 @@
 # Makes the Windows installer from the staged files with wixl, then adds to it with
 # msibuild what wixl cannot express:
 #   - the search for drive D: (a directory search), which sets DRIVED to "D:\" when the
-#     drive exists, so that the sample's folder resolves to d:\vavize;
-#   - the sample's component: installed only when DRIVED is set, never over an existing
+#     drive exists, so that the sample's folder resolves to d:\vavize, and DRIVEDFOUND to
+#     the same: the installer sets DRIVED itself when it resolves the folders, drive or no
+#     drive, so only DRIVEDFOUND tells that the drive is there;
+#   - the sample's component: installed only when DRIVEDFOUND is set, never over an existing
 #     phrase file (NeverOverwrite) and left in place when the product is removed (Permanent).
 #   cmake -D SETTINGS=.../msi_settings.cmake -D VERSION=1.00 -D OUTPUT=vavize-1.00.msi
 #         -P make_msi.cmake
@@ -28,9 +30,10 @@ set(queries
   "CREATE TABLE `DrLocator` (`Signature_` CHAR(72) NOT NULL, `Parent` CHAR(72), `Path` CHAR(255), `Depth` SHORT PRIMARY KEY `Signature_`, `Parent`, `Path`)"
   "INSERT INTO `DrLocator` (`Signature_`, `Path`, `Depth`) VALUES ('DriveD', 'D:\\', 0)"
   "INSERT INTO `AppSearch` (`Property`, `Signature_`) VALUES ('DRIVED', 'DriveD')"
+  "INSERT INTO `AppSearch` (`Property`, `Signature_`) VALUES ('DRIVEDFOUND', 'DriveD')"
   "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('AppSearch', 50)"
   "INSERT INTO `InstallUISequence` (`Action`, `Sequence`) VALUES ('AppSearch', 50)"
-  "UPDATE `Component` SET `Attributes` = ${sample_attributes}, `Condition` = 'DRIVED' WHERE `Component` = 'Sample'")
+  "UPDATE `Component` SET `Attributes` = ${sample_attributes}, `Condition` = 'DRIVEDFOUND' WHERE `Component` = 'Sample'")
 foreach(query IN LISTS queries)
   execute_process(COMMAND ${MSIBUILD} ${work} -q "${query}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
