@@ -1,6 +1,9 @@
-# Makes the .deb from the build tree with cpack and checks its control data and file list.
+# Makes the .deb from the build tree with cpack and checks its control data and file list,
+# then runs Debian's own checks on it when they are installed: lintian (no error, no
+# warning) and hardening-check on every program it installs (in a hardened build).
 #   cmake -D CPACK=... -D DPKG_DEB=... -D CONFIG=.../CPackConfig.cmake -D WORK_DIR=...
-#         -D APP_ID=... -P check_deb.cmake
+#         -D APP_ID=... [-D LINTIAN=...] [-D HARDENING_CHECK=...] [-D HARDENED=ON]
+#         -P check_deb.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(COMMAND ${CPACK} -G DEB --config ${CONFIG} -B ${WORK_DIR}
@@ -49,9 +52,14 @@ foreach(path ./usr/bin/vavize ./usr/bin/vavize16 ./usr/bin/vavize-start ./usr/bi
     string(APPEND problems "\n  file list lacks the program ${path}")
   endif()
 endforeach()
-foreach(path
-    ./usr/share/icons/hicolor/16x16/apps/vavize.png
-    ./usr/share/icons/hicolor/32x32/apps/vavize.png
+foreach(size 16 32 48 64 128 256)
+  list(APPEND files ./usr/share/icons/hicolor/${size}x${size}/apps/vavize.png)
+endforeach()
+foreach(path ${files}
+    ./usr/share/doc/vavize/copyright
+    ./usr/share/doc/vavize/changelog.gz
+    ./usr/share/lintian/overrides/vavize
+    ./usr/share/man/man1/vavize-start.1.gz
     ./usr/share/applications/vavize.desktop
     ./usr/share/metainfo/${APP_ID}.metainfo.xml
     ./usr/share/vavize/vavize.txt
@@ -64,6 +72,51 @@ foreach(path
     string(APPEND problems "\n  file list lacks ${path}")
   endif()
 endforeach()
+
+if(NOT contents MATCHES "\nlrwxrwxrwx [^\n]* \\./usr/share/man/man1/vavize16\\.1\\.gz -> vavize\\.1\\.gz\n")
+  string(APPEND problems "\n  file list lacks the page vavize16.1.gz, a link to vavize.1.gz")
+endif()
+
+# lintian as Debian's archive runs it, with the informational tags shown too. The package's
+# overrides (debian/lintian-overrides) say why each tag they silence does not apply.
+if(LINTIAN)
+  execute_process(COMMAND ${LINTIAN} -I --tag-display-limit 0 ${debs}
+                  OUTPUT_VARIABLE lintian ERROR_VARIABLE lintian_errors)
+  message(STATUS "lintian:\n${lintian}")
+  string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${lintian}")
+  if(faults)
+    string(APPEND problems "\n  lintian:${faults}")
+  endif()
+  if(NOT lintian_errors STREQUAL "" AND NOT lintian_errors MATCHES "^running with root privileges is not recommended!\n?$")
+    string(APPEND problems "\n  lintian failed: ${lintian_errors}")
+  endif()
+endif()
+
+# Every program as the package installs it: PIE, stack protector, fortified functions,
+# read-only relocations and immediate binding. Control-flow protection is not asked for:
+# Debian 12 builds without it (dpkg-buildflags does not give -fcf-protection) and its C
+# library's start files lack the marks. The window programs are checked for fortified
+# functions by the build's flags only (see debian/lintian-overrides for why).
+if(HARDENING_CHECK AND HARDENED)
+  set(root ${WORK_DIR}/root)
+  execute_process(COMMAND ${DPKG_DEB} -x ${debs} ${root} COMMAND_ERROR_IS_FATAL ANY)
+  foreach(program vavize vavize16 vavize-frases)
+    set(options --nocfprotection)
+    if(NOT program STREQUAL "vavize-frases")
+      list(APPEND options --nofortify)
+    endif()
+    execute_process(COMMAND ${HARDENING_CHECK} ${options} ${root}/usr/bin/${program}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
+    message(STATUS "${report}")
+    if(NOT result EQUAL 0)
+      string(APPEND problems "\n  hardening-check failed on /usr/bin/${program}")
+    endif()
+    execute_process(COMMAND ${OBJDUMP} -h ${root}/usr/bin/${program} OUTPUT_VARIABLE sections)
+    if(sections MATCHES " \\.comment ")
+      string(APPEND problems "\n  /usr/bin/${program} has a .comment section")
+    endif()
+  endforeach()
+endif()
 
 if(problems)
   message(FATAL_ERROR "${debs}:${problems}\n--- control\n${control}\n--- files\n${contents}")

@@ -3,7 +3,8 @@
 
 Usage:
     make_icon.py --ico OUT.ico --png32 OUT32.png --png16 OUT16.png
-                 [--preview OUT_preview.png] icon32.txt icon16.txt
+                 [--png SIZE=OUT.png ...] [--preview OUT_preview.png]
+                 icon32.txt icon16.txt
 
 Grid files hold one character per pixel:
 
@@ -15,7 +16,8 @@ Everything else must be a row of exactly the picture's width.
 
 The .ico holds two classic 4-bit BMP images (32x32 and 16x16), each with
 its 1-bit AND mask, as Windows resource compilers expect.  The PNGs are
-plain RGBA.  Only the Python standard library is used.
+plain RGBA; --png gives larger ones for desktops and software centres, each pixel of
+the drawing a square of pixels.  Only the Python standard library is used.
 """
 
 import argparse
@@ -201,6 +203,28 @@ def build_png(grid):
     return encode_png(len(grid[0]), len(grid), grid_rgba(grid))
 
 
+def enlarge(grids, size):
+    """The picture at size x size pixels, each pixel of a grid made a square of pixels.
+
+    Taken from the largest grid whose size divides the wanted one, so that every pixel of
+    the drawing becomes a square of the same size: 48 from 16, 64, 128 and 256 from 32.
+    """
+    for grid in sorted(grids, key=len, reverse=True):
+        if size % len(grid) == 0:
+            scale = size // len(grid)
+            return [[px for px in row for _ in range(scale)]
+                    for row in grid for _ in range(scale)]
+    raise GridError("no grid divides the size %d" % size)
+
+
+def parse_sized_output(text):
+    """SIZE=PATH of --png, as (size, path)."""
+    size, sep, path = text.partition("=")
+    if not sep or not size.isdigit() or not path:
+        raise argparse.ArgumentTypeError("expected SIZE=PATH, got %r" % text)
+    return int(size), path
+
+
 # ------------------------------------------------------------ preview
 
 PREVIEW_SCALE = 8
@@ -271,6 +295,9 @@ def main(argv=None):
     ap.add_argument("--png32", required=True, help="output 32x32 RGBA PNG")
     ap.add_argument("--png16", required=True, help="output 16x16 RGBA PNG")
     ap.add_argument("--preview", help="output enlarged preview PNG")
+    ap.add_argument("--png", action="append", default=[], type=parse_sized_output,
+                    metavar="SIZE=PATH",
+                    help="output an enlarged RGBA PNG of SIZE x SIZE (repeatable)")
     ap.add_argument("grid32", help="32x32 text grid")
     ap.add_argument("grid16", help="16x16 text grid")
     args = ap.parse_args(argv)
@@ -283,9 +310,17 @@ def main(argv=None):
         return 1
 
     try:
+        enlarged = [(path, enlarge([g32, g16], size)) for size, path in args.png]
+    except GridError as e:
+        print("make_icon: error: %s" % e, file=sys.stderr)
+        return 1
+
+    try:
         _write(args.ico, build_ico([g32, g16]))
         _write(args.png32, build_png(g32))
         _write(args.png16, build_png(g16))
+        for path, grid in enlarged:
+            _write(path, build_png(grid))
         if args.preview:
             _write(args.preview, build_preview([g32, g16]))
     except OSError as e:

@@ -20,6 +20,9 @@ GENERATOR = os.path.join(HERE, "make_icon.py")
 SOURCES = {32: os.path.join(HERE, "icon32.txt"),
            16: os.path.join(HERE, "icon16.txt")}
 
+# The larger PNGs: size -> (the grid they are drawn from, pixels per grid pixel).
+LARGE = {48: (16, 3), 64: (32, 2), 128: (32, 4), 256: (32, 8)}
+
 STANDARD_PALETTE = [
     (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0),
     (0, 0, 128), (128, 0, 128), (0, 128, 128), (192, 192, 192),
@@ -153,9 +156,11 @@ class GeneratedIconTest(unittest.TestCase):
         cls.png = {32: os.path.join(cls.tmp, "vavize-32.png"),
                    16: os.path.join(cls.tmp, "vavize-16.png")}
         cls.preview = os.path.join(cls.tmp, "preview.png")
+        cls.large = {n: os.path.join(cls.tmp, "vavize-%d.png" % n) for n in LARGE}
         r = run_generator(["--ico", cls.ico, "--png32", cls.png[32],
-                           "--png16", cls.png[16], "--preview", cls.preview,
-                           SOURCES[32], SOURCES[16]])
+                           "--png16", cls.png[16], "--preview", cls.preview]
+                          + [a for n, p in cls.large.items() for a in ("--png", "%d=%s" % (n, p))]
+                          + [SOURCES[32], SOURCES[16]])
         if r.returncode != 0:
             raise AssertionError("make_icon.py failed:\n" + r.stderr)
         cls.source = {n: read_source(p) for n, p in SOURCES.items()}
@@ -210,6 +215,30 @@ class GeneratedIconTest(unittest.TestCase):
                             self.assertEqual((r, g, b, a),
                                              STANDARD_PALETTE[idx] + (255,),
                                              "pixel (%d,%d)" % (x, y))
+
+    def test_large_pngs_are_the_drawing_enlarged(self):
+        for size, (grid, scale) in LARGE.items():
+            with self.subTest(size=size):
+                with open(self.large[size], "rb") as f:
+                    w, h, rows = decode_png(f.read())
+                self.assertEqual((w, h), (size, size))
+                src = self.source[grid]
+                for y in range(size):
+                    for x in range(size):
+                        idx = src[y // scale][x // scale]
+                        want = (0, 0, 0, 0) if idx is None else STANDARD_PALETTE[idx] + (255,)
+                        got = rows[y][x] if idx is not None else (0, 0, 0, rows[y][x][3])
+                        if got != want:
+                            self.fail("pixel (%d,%d): %r, expected %r" % (x, y, got, want))
+
+    def test_a_size_no_grid_divides_is_refused(self):
+        out = os.path.join(self.tmp, "odd")
+        r = run_generator(["--ico", out + ".ico", "--png32", out + "32.png",
+                           "--png16", out + "16.png", "--png", "40=" + out + "40.png",
+                           SOURCES[32], SOURCES[16]])
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("no grid divides the size 40", r.stderr)
+        self.assertFalse(os.path.exists(out + ".ico"))
 
     def test_preview_is_a_readable_enlargement(self):
         with open(self.preview, "rb") as f:

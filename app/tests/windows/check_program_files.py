@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Checks what the two Windows program files carry: a PE32 GUI program for i386 with its
+"""Checks what the Windows program files carry: a PE32 GUI program for i386 with its
 subsystem version and nothing to import but the system's own libraries, the version
-record, and the icon of two 16-colour images.
+record, and the icon of two 16-colour images; and, for these two and the console program
+vavize-frases.exe, the header's promise of ASLR and DEP with the relocation table that
+lets the loader move the program.
 
-Usage: check_program_files.py "Vavize Rizi Vidivi.exe" VAVIZE16.EXE
+Usage: check_program_files.py "Vavize Rizi Vidivi.exe" VAVIZE16.EXE vavize-frases.exe
 
 Uses binutils' objdump (i686-w64-mingw32-objdump or objdump) and icoutils' wrestool and
 icotool.
@@ -22,6 +24,10 @@ PROGRAMS = {
     "Vavize Rizi Vidivi.exe": ((4, 0), "Vavize Rizi Vidivi"),
     "VAVIZE16.EXE": ((3, 10), "VAVIZE16"),
 }
+CONSOLE_PROGRAMS = {"vavize-frases.exe"}
+IMAGE_FILE_RELOCS_STRIPPED = 0x0001
+IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE = 0x0040  # ASLR
+IMAGE_DLLCHARACTERISTICS_NX_COMPAT = 0x0100     # DEP
 # What every Windows has; the compiler's own libraries are linked in.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
 COMMON_STRINGS = {
@@ -65,6 +71,32 @@ def header_checks(path, subsystem):
           f" (found {found})")
     dlls = sorted(set(d.lower() for d in re.findall(r"DLL Name: (\S+)", headers)))
     check(set(dlls) <= SYSTEM_DLLS, f"{name}: runs on its own, importing only {dlls}")
+
+
+def hardening_checks(path):
+    """ASLR and DEP as the PE header states them, read from the header itself."""
+    name = os.path.basename(path)
+    with open(path, "rb") as f:
+        data = f.read(4096)
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[pe:pe + 4] != b"PE\0\0":
+        check(False, f"{name}: a PE header")
+        return
+    characteristics = struct.unpack_from("<H", data, pe + 22)[0]
+    optional = pe + 24
+    magic, = struct.unpack_from("<H", data, optional)
+    check(magic == 0x10B, f"{name}: a PE32 optional header")
+    dll_characteristics, = struct.unpack_from("<H", data, optional + 70)
+    directories, = struct.unpack_from("<I", data, optional + 92)
+    reloc_rva, reloc_size = (struct.unpack_from("<II", data, optional + 96 + 5 * 8)
+                             if directories > 5 else (0, 0))
+    check(dll_characteristics & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE != 0,
+          f"{name}: ASLR (DllCharacteristics 0x{dll_characteristics:04x} has DYNAMIC_BASE)")
+    check(dll_characteristics & IMAGE_DLLCHARACTERISTICS_NX_COMPAT != 0,
+          f"{name}: DEP (DllCharacteristics 0x{dll_characteristics:04x} has NX_COMPAT)")
+    check(characteristics & IMAGE_FILE_RELOCS_STRIPPED == 0 and reloc_rva != 0 and reloc_size > 0,
+          f"{name}: a relocation table, so that the program can be moved"
+          f" (Characteristics 0x{characteristics:04x}, {reloc_size} bytes of relocations)")
 
 
 def version_strings(record):
@@ -113,12 +145,16 @@ def icon_checks(path):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
     for path in sys.argv[1:]:
         name = os.path.basename(path)
+        if name in CONSOLE_PROGRAMS:
+            hardening_checks(path)
+            continue
         if name not in PROGRAMS:
             sys.exit(f"not one of the programs: {name}")
+        hardening_checks(path)
         subsystem, internal_name = PROGRAMS[name]
         header_checks(path, subsystem)
         version_checks(path, internal_name)
