@@ -10,8 +10,10 @@
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QWindow>
+#include <cmath>
 
 #include "forms/access_keys.h"
+#include "forms/client_height.h"
 #include "qt/list_items_model.h"
 #include "qt/qt_fonts.h"
 #include "qt/x11_frame.h"
@@ -196,11 +198,18 @@ void QtWindow::setOuterHeight(int twips) {
   applyOuterHeight();
 }
 
+int QtWindow::controlsBottom(qreal ratio) const {
+  int bottom = 0;
+  for (const auto& peer : peers_)
+    if (const QWidget* w = peer->widget(); w && !w->isHidden())
+      bottom = std::max(bottom, static_cast<int>(std::ceil((w->y() + w->height()) * ratio)));
+  return bottom;
+}
+
 void QtWindow::applyOuterHeight() {
   if (outerHeightTwips_ < 0) return;
   // Worked out in the screen's own pixels, which Qt scales by the device pixel ratio.
   const qreal ratio = devicePixelRatioF();
-  const int outer = forms::twipsToPixels(outerHeightTwips_, logicalDpi() * ratio);
   // An X11 window manager frames the window only when it maps it; until then the client
   // area takes the whole height. Asking Qt for the frame before that would also leave it
   // holding an empty frame that it does not look up again when the real one comes.
@@ -210,7 +219,12 @@ void QtWindow::applyOuterHeight() {
     frame = *announced;
   else if (!onX11() || (native && native->isExposed()))
     frame = qRound((frameGeometry().height() - geometry().height()) * ratio);
-  setFixedHeight(std::max(1, qRound(std::max(0, outer - frame) / ratio)));
+  const int client = forms::clientHeightPixels(outerHeightTwips_, frame, controlsBottom(ratio),
+                                               logicalDpi() * ratio);
+  // Never less than that in the screen's pixels, which Qt rounds from its own.
+  int height = qRound(client / ratio);
+  if (qRound(height * ratio) < client) ++height;
+  setFixedHeight(std::max(1, height));
 }
 
 bool QtWindow::event(QEvent* e) {

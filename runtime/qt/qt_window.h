@@ -64,6 +64,8 @@ class QtWindow : public QWidget, public forms::FormPeer {
  private:
   double logicalDpi() const;
   void applyOuterHeight();
+  // The bottom edge of the lowest control that is not hidden, in the screen's pixels.
+  int controlsBottom(qreal ratio) const;
   void arrangeTabOrderAndStacking();
 
   forms::Form& form_;
