@@ -14,6 +14,7 @@
 
 #include "forms/access_keys.h"
 #include "forms/client_height.h"
+#include "qt/border_rows.h"
 #include "qt/list_items_model.h"
 #include "qt/qt_fonts.h"
 #include "qt/x11_frame.h"
@@ -136,7 +137,11 @@ void QtControlPeer::setText(TextView text) {
 }
 
 void QtControlPeer::setHeight(int twips) {
-  if (widget_) widget_->resize(widget_->width(), std::max(0, window_.toPixels(twips)));
+  if (!widget_) return;
+  int height = std::max(0, window_.toPixels(twips));
+  if (items_ && height > 1)
+    height = heightShowingBottomBorder(widget_->y(), height, window_.devicePixelRatioF());
+  widget_->resize(widget_->width(), height);
 }
 
 void QtControlPeer::clearItems() {
