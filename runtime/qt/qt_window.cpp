@@ -17,6 +17,7 @@
 #include "qt/border_rows.h"
 #include "qt/list_items_model.h"
 #include "qt/qt_fonts.h"
+#include "qt/wayland_title_bar.h"
 #include "qt/x11_frame.h"
 
 namespace rt::qt {
@@ -152,7 +153,7 @@ void QtControlPeer::addItem(TextView /*item*/) {
   if (items_) items_->appended();  // the view reads it from the list control
 }
 
-QtWindow::QtWindow(forms::Form& form) : form_(form) {
+QtWindow::QtWindow(forms::Form& form) : form_(form), frame_([this] { frameChanged(); }) {
   const forms::FormLayout& layout = form.layout();
   setObjectName(QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
   setWindowTitle(toQString(form.caption()));
@@ -220,7 +221,7 @@ void QtWindow::applyOuterHeight() {
   // holding an empty frame that it does not look up again when the real one comes.
   int frame = 0;
   const QWindow* native = windowHandle();
-  if (const auto announced = x11FrameHeight(*this))
+  if (const auto announced = frame_.height())
     frame = *announced;
   else if (!onX11() || (native && native->isExposed()))
     frame = qRound((frameGeometry().height() - geometry().height()) * ratio);
@@ -263,11 +264,38 @@ void QtWindow::show() {
       break;
     }
   }
-  QWidget::show();
+  // Mapped once, at its final height: where the window manager tells the frame before the
+  // window is mapped, the window waits for it, a moment at most.
+  if (frame_.requestBeforeMap(*this)) {
+    waitingForFrame_ = true;
+    QTimer::singleShot(kFrameWaitMs, this, [this] { map(); });
+    return;
+  }
+  map();
+}
+
+void QtWindow::frameChanged() {
+  applyOuterHeight();
+  if (waitingForFrame_) map();
+}
+
+void QtWindow::map() {
+  waitingForFrame_ = false;
+  if (mapped_) return;
+  mapped_ = true;
+  // A window manager that works out a frame for a window not yet mapped may move it.
+  const forms::Place& area = form_.layout().clientArea;
+  if (geometry().topLeft() != QPoint(toPixels(area.left), toPixels(area.top)))
+    setGeometry(toPixels(area.left), toPixels(area.top), width(), height());
+  showWithOwnTitleBar(*this);
   activateWindow();
 }
 
-void QtWindow::destroy() { hide(); }
+void QtWindow::destroy() {
+  waitingForFrame_ = false;
+  mapped_ = true;  // and never again
+  hide();
+}
 
 void QtWindow::pressAccessKey(char32_t letter) {
   std::vector<forms::ControlState> states(peers_.size());
