@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/backend.h"
+#include "forms/layout.h"
 #include "frm_presentacion.h"
 #include "testing/test_support.h"
 #include "window_test_fixture.h"
@@ -287,3 +288,30 @@ TEST_F(QtWindowTest, TheFirstTickComesNoSoonerThan900MsAfterShowing) {
 }
 
 }  // namespace
+
+// Run also at Qt's scale factors 1.25, 1.5 and 1.75 (QT_SCALE_FACTOR), where a control's
+// edges fall between the screen's pixels.
+TEST_F(QtWindowTest, TheListsBottomBorderIsDrawnInsideTheWindowForOneToFiveLines) {
+  start();
+  for (int lines = 1; lines <= 5; ++lines) {
+    std::string entry = "$\n1\n*\n1\n";
+    for (int i = 0; i < lines; ++i) entry += "gqy\n";
+    rt::testing::writePhraseFile(entry + "*\n");
+    QTest::keyClick(widget("cmdOtraFrase"), Qt::Key_Return);
+    QWidget* list = widget("lstfrase");
+    const qreal ratio = top->devicePixelRatioF();
+    const QImage shot = top->grab().toImage();
+    ASSERT_EQ(shot.height(), qRound(top->height() * ratio));
+    // Up a column through the list's middle, from the window's bottom: past the window's
+    // background, the first row is the list's border, not the white of its lines.
+    const int x = qRound((list->x() + list->width() / 2) * ratio);
+    const QRgb background = shot.pixel(x, shot.height() - 1);
+    int y = shot.height() - 1;
+    while (y > 0 && shot.pixel(x, y) == background) --y;
+    const QRgb border = shot.pixel(x, y);
+    EXPECT_NE(border, list->palette().color(QPalette::Base).rgb())
+        << lines << " line(s) at " << ratio << ": no border row under the list's white";
+    EXPECT_GE(shot.height() - 1 - y, rt::forms::twipsToPixels(120, 96 * ratio) - 1)
+        << lines << " line(s) at " << ratio << ": room under the list";
+  }
+}

@@ -10,10 +10,14 @@
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QWindow>
+#include <cmath>
 
 #include "forms/access_keys.h"
+#include "forms/client_height.h"
+#include "qt/border_rows.h"
 #include "qt/list_items_model.h"
 #include "qt/qt_fonts.h"
+#include "qt/wayland_title_bar.h"
 #include "qt/x11_frame.h"
 
 namespace rt::qt {
@@ -134,7 +138,11 @@ void QtControlPeer::setText(TextView text) {
 }
 
 void QtControlPeer::setHeight(int twips) {
-  if (widget_) widget_->resize(widget_->width(), std::max(0, window_.toPixels(twips)));
+  if (!widget_) return;
+  int height = std::max(0, window_.toPixels(twips));
+  if (items_ && height > 1)
+    height = heightShowingBottomBorder(widget_->y(), height, window_.devicePixelRatioF());
+  widget_->resize(widget_->width(), height);
 }
 
 void QtControlPeer::clearItems() {
@@ -145,7 +153,7 @@ void QtControlPeer::addItem(TextView /*item*/) {
   if (items_) items_->appended();  // the view reads it from the list control
 }
 
-QtWindow::QtWindow(forms::Form& form) : form_(form) {
+QtWindow::QtWindow(forms::Form& form) : form_(form), frame_([this] { frameChanged(); }) {
   const forms::FormLayout& layout = form.layout();
   setObjectName(QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
   setWindowTitle(toQString(form.caption()));
@@ -196,21 +204,33 @@ void QtWindow::setOuterHeight(int twips) {
   applyOuterHeight();
 }
 
+int QtWindow::controlsBottom(qreal ratio) const {
+  int bottom = 0;
+  for (const auto& peer : peers_)
+    if (const QWidget* w = peer->widget(); w && !w->isHidden())
+      bottom = std::max(bottom, static_cast<int>(std::ceil((w->y() + w->height()) * ratio)));
+  return bottom;
+}
+
 void QtWindow::applyOuterHeight() {
   if (outerHeightTwips_ < 0) return;
   // Worked out in the screen's own pixels, which Qt scales by the device pixel ratio.
   const qreal ratio = devicePixelRatioF();
-  const int outer = forms::twipsToPixels(outerHeightTwips_, logicalDpi() * ratio);
   // An X11 window manager frames the window only when it maps it; until then the client
   // area takes the whole height. Asking Qt for the frame before that would also leave it
   // holding an empty frame that it does not look up again when the real one comes.
   int frame = 0;
   const QWindow* native = windowHandle();
-  if (const auto announced = x11FrameHeight(*this))
+  if (const auto announced = frame_.height())
     frame = *announced;
   else if (!onX11() || (native && native->isExposed()))
     frame = qRound((frameGeometry().height() - geometry().height()) * ratio);
-  setFixedHeight(std::max(1, qRound(std::max(0, outer - frame) / ratio)));
+  const int client = forms::clientHeightPixels(outerHeightTwips_, frame, controlsBottom(ratio),
+                                               logicalDpi() * ratio);
+  // Never less than that in the screen's pixels, which Qt rounds from its own.
+  int height = qRound(client / ratio);
+  if (qRound(height * ratio) < client) ++height;
+  setFixedHeight(std::max(1, height));
 }
 
 bool QtWindow::event(QEvent* e) {
@@ -244,11 +264,38 @@ void QtWindow::show() {
       break;
     }
   }
-  QWidget::show();
+  // Mapped once, at its final height: where the window manager tells the frame before the
+  // window is mapped, the window waits for it, a moment at most.
+  if (frame_.requestBeforeMap(*this)) {
+    waitingForFrame_ = true;
+    QTimer::singleShot(kFrameWaitMs, this, [this] { map(); });
+    return;
+  }
+  map();
+}
+
+void QtWindow::frameChanged() {
+  applyOuterHeight();
+  if (waitingForFrame_) map();
+}
+
+void QtWindow::map() {
+  waitingForFrame_ = false;
+  if (mapped_) return;
+  mapped_ = true;
+  // A window manager that works out a frame for a window not yet mapped may move it.
+  const forms::Place& area = form_.layout().clientArea;
+  if (geometry().topLeft() != QPoint(toPixels(area.left), toPixels(area.top)))
+    setGeometry(toPixels(area.left), toPixels(area.top), width(), height());
+  showWithOwnTitleBar(*this);
   activateWindow();
 }
 
-void QtWindow::destroy() { hide(); }
+void QtWindow::destroy() {
+  waitingForFrame_ = false;
+  mapped_ = true;  // and never again
+  hide();
+}
 
 void QtWindow::pressAccessKey(char32_t letter) {
   std::vector<forms::ControlState> states(peers_.size());

@@ -11,6 +11,7 @@
 
 #include "forms/form.h"
 #include "forms/peer.h"
+#include "qt/x11_frame.h"
 
 namespace rt::qt {
 
@@ -64,12 +65,23 @@ class QtWindow : public QWidget, public forms::FormPeer {
  private:
   double logicalDpi() const;
   void applyOuterHeight();
+  // The bottom edge of the lowest control that is not hidden, in the screen's pixels.
+  int controlsBottom(qreal ratio) const;
   void arrangeTabOrderAndStacking();
+  void frameChanged();
+  void map();
+
+  // How long the window waits, unmapped, for the frame that the window manager has been
+  // asked for; they answer within milliseconds.
+  static constexpr int kFrameWaitMs = 500;
 
   forms::Form& form_;
   std::vector<std::unique_ptr<QtControlPeer>> peers_;
   QPushButton* defaultButton_ = nullptr;
   int outerHeightTwips_ = -1;
+  X11Frame frame_;
+  bool waitingForFrame_ = false;
+  bool mapped_ = false;
 };
 
 QString toQString(TextView text);

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """End-to-end cases of vavize or vavize16 on the desktops people use.
 
-    desktop.py CASE PROGRAM --close-helper X11CLOSE
+    desktop.py CASE PROGRAM --close-helper X11CLOSE [--watch-helper X11WATCH]
 
-  frame-WM-DPI     under the window manager WM (openbox, xfwm4) on an X server at DPI dots
-                   per inch (Xvfb -dpi and Xft.dpi): for a saying of 1 line and one of 3,
-                   the first window's outer height, frame included, and its client area's
-                   place; then the height after "&Otra Frase" brings the other saying
+  frame-WM-DPI     under the window manager WM (openbox, xfwm4, mutter, kwin) on an X server
+                   at DPI dots per inch (Xvfb -dpi and Xft.dpi): for a saying of 1 line and
+                   one of 3, the list's bottom border and 120 twips under it inside the
+                   client area, the outer height, frame included, where the frame leaves
+                   room for them, and the client area's place; the window mapped once at
+                   that height; then the same after "&Otra Frase" brings the other saying
   no-display       no X server, a display that does not exist, a missing platform plugin,
                    a missing Wayland compositor: one line on standard error, status 1
   wayland          only a Wayland compositor (weston, headless): the window is shown at its
                    outer height and the countdown ends the program with 0
+  wayland-kwin     only kwin's Wayland compositor (kwin_wayland --virtual): the window is
+                   shown at its outer height, with Qt's title bar, not kwin's
   wayland-session  a Wayland session that also names an X server: the window opens on X,
                    at its place
 
@@ -35,7 +39,17 @@ SAYINGS = {1: os.path.join(FIXTURES, "one-line-saying.txt"),
            3: os.path.join(FIXTURES, "three-line-saying.txt")}
 CLIENT_PLACE = (330, 765)  # twips from the screen's top-left corner
 SETTLE_TIMEOUT = 5.0       # for the height to reach its value once the window is shown
-WINDOW_MANAGERS = {"openbox": ["openbox"], "xfwm4": ["xfwm4", "--compositor=off"]}
+WINDOW_MANAGERS = {"openbox": ["openbox"], "xfwm4": ["xfwm4", "--compositor=off"],
+                   "mutter": ["mutter", "--x11", "--replace"],
+                   "kwin": ["kwin_x11", "--replace"]}
+PACKAGES = {"kwin": "kwin-x11"}  # Debian's, where not the window manager's name
+NEED_BUS = ("xfwm4", "mutter", "kwin")  # the desktop's session bus
+DPIS = (96, 144, 192)
+LIST_TOP = 600      # twips from the client area's top
+ROOM_UNDER = 120    # twips kept under the list
+# Qt's own title bar on Wayland: 30 pixels, and a border of 3 under the window (and one on
+# each side, which shows in the window's width).
+QT_WAYLAND_FRAME = 33
 
 
 def pixels(twips, dpi):
@@ -46,14 +60,21 @@ def outer_height(lines, dpi):
     return pixels(lines * 340 + 1100, dpi)
 
 
+def least_outer_height(lines, dpi, frame):
+    """The outer height that the window grows to under a frame too tall for its own."""
+    list_bottom = pixels(LIST_TOP, dpi) + pixels(lines * 340, dpi)
+    return max(outer_height(lines, dpi), list_bottom + pixels(ROOM_UNDER, dpi) + frame)
+
+
 class DesktopSession(Session):
     """An X server at a resolution, and optionally a window manager on it, a Wayland
     compositor beside it, or the compositor alone (no X server)."""
 
     def __init__(self, program, close_helper, dpi=96, window_manager=None, x_server=True,
-                 compositor=False):
+                 compositor=None):
         self.xvfb_options = ("-dpi", str(dpi))
-        super().__init__(program, SAYINGS[1], close_helper, bus=window_manager == "xfwm4")
+        super().__init__(program, SAYINGS[1], close_helper,
+                         bus=window_manager in NEED_BUS or compositor == "kwin")
         self.dpi = dpi
         self.window_manager = window_manager
         self.x_server = x_server
@@ -118,22 +139,80 @@ class DesktopSession(Session):
         socket = "vavize-wayland"
         env = dict(self.env)
         env.pop("DISPLAY", None)  # headless, not a client of the X server
-        process = self._helper(["weston", "--backend=headless-backend.so", f"--socket={socket}",
-                                "--width=1280", "--height=1024", "--idle-time=0"],
-                               "weston", env)
+        if self.compositor == "kwin":
+            # Debian's kwin_wayland carries a file capability (cap_sys_resource) that some
+            # sandboxes refuse to run; a plain copy has none. kwin knows itself by its name.
+            copy = os.path.join(self.tmp, "kwin", "kwin_wayland")
+            os.makedirs(os.path.dirname(copy))
+            shutil.copyfile(shutil.which("kwin_wayland"), copy)
+            os.chmod(copy, 0o755)
+            command = [copy, "--virtual", f"--socket={socket}", "--width=1280",
+                       "--height=1024"]
+        else:
+            command = ["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                       "--width=1280", "--height=1024", "--idle-time=0"]
+        process = self._helper(command, self.compositor, env)
         path = os.path.join(self.runtime_dir, socket)
-        self._wait("weston", lambda: os.path.exists(path), process)
+        self._wait(self.compositor, lambda: os.path.exists(path), process)
         self.env["WAYLAND_DISPLAY"] = socket
         self.env["XDG_SESSION_TYPE"] = "wayland"
-        log("weston runs")
+        log(f"{self.compositor} runs")
+
+    def watch_windows(self, helper):
+        """x11-watch from now on; its lines are read by mapped_once."""
+        self.watch_log = os.path.join(self.tmp, "x11-watch.log")
+        self._helper([helper], "x11-watch")
+        self._wait("x11-watch", lambda: os.path.exists(self.watch_log) and
+                   os.path.getsize(self.watch_log) > 0, self.helpers[-1][0])
+
+    def expect_mapped_once(self, window, when):
+        """Mapped at its final height, and not resized since."""
+        with open(self.watch_log) as f:
+            events = [line.split() for line in f]
+        mine = [e for e in events if len(e) >= 2 and e[1] == window]
+        # The X server gives the ids of a client that has gone to the next one.
+        made = [i for i, e in enumerate(mine) if e[0] == "create"]
+        mine = mine[made[-1]:] if made else mine
+        check(any(e[0] == "map" for e in mine), f"{when}: no MapNotify of window {window} seen")
+        at = next(i for i, e in enumerate(mine) if e[0] == "map")
+        mapped_at = [int(e[2]) for e in mine[:at] if e[0] in ("create", "configure")][-1]
+        after = [int(e[2]) for e in mine[at + 1:] if e[0] == "configure"]
+        changes = [h for i, h in enumerate(after) if h != ([mapped_at] + after)[i]]
+        supported = self.tool(["xprop", "-root", "_NET_SUPPORTED"], check_status=False).stdout
+        if "_NET_REQUEST_FRAME_EXTENTS" not in supported:
+            # kwin_x11 (5.27) neither lists nor answers the request: it tells the frame
+            # only as it frames the window, after the map; one change of height then.
+            check(len(changes) <= 1, f"{when}: mapped {mapped_at} high, then its height "
+                  f"went {after}, where one change, to the frame, was expected")
+            log(f"{when}: the window manager tells no frame before the map; mapped "
+                f"{mapped_at} high, then {changes or 'not resized'}")
+            return
+        check(not changes, f"{when}: mapped {mapped_at} high, then its height went {after}")
+        log(f"{when}: mapped once, {mapped_at} high, and not resized since")
+
+    def list_bottom(self, window, seen):
+        """The row under the list's bottom border, from a picture of a column through the
+        list's middle: from the window's bottom up, past its background, the border."""
+        x = seen["x"] + seen["width"] // 2
+        column = self.tool(["import", "-window", "root", "-crop",
+                            f"1x{seen['height']}+{x}+{seen['y']}", "txt:-"]).stdout
+        colours = [m.group(1) for m in
+                   (re.match(r"\d+,\d+: \([^)]*\)\s+(#[0-9A-Fa-f]+)", line)
+                    for line in column.splitlines()) if m]
+        check(len(colours) == seen["height"], "no picture of the window")
+        y = len(colours) - 1
+        while y > 0 and colours[y] == colours[-1]:
+            y -= 1
+        if colours[y].upper() in ("#FFFFFF", "#FFFFFFFF"):
+            return None  # no border under the list's white
+        return y + 1
 
     def put_saying(self, lines):
         shutil.copyfile(SAYINGS[lines], os.path.join(self.data_home, "vavize", "vavize.txt"))
 
     def expect_outer_height(self, window, lines, when):
         """The outer height, frame included, reaches its value and stays there; the client
-        area stays at its place."""
-        want = outer_height(lines, self.dpi)
+        area stays at its place; the list and 120 twips under it are inside."""
         place = tuple(pixels(t, self.dpi) for t in CLIENT_PLACE)
         deadline = time.monotonic() + SETTLE_TIMEOUT
         matched = 0
@@ -143,29 +222,51 @@ class DesktopSession(Session):
                 ["xprop", "-id", window, "_NET_FRAME_EXTENTS"], check_status=False).stdout)
             top, bottom = (int(extents[2]), int(extents[3])) if len(extents) == 4 else (0, 0)
             outer = seen["height"] + top + bottom
+            want = least_outer_height(lines, self.dpi, top + bottom)
             at = (seen["x"], seen["y"])
             framed = len(extents) == 4 or not self.window_manager
-            good = framed and abs(outer - want) <= 1 and all(
+            # Where the window grows past its outer height, it follows the list's height
+            # in Qt's pixels, which may be a screen pixel more at fractional scales.
+            grown = want > outer_height(lines, self.dpi)
+            good = framed and abs(outer - want) <= (2 if grown else 1) and all(
                 abs(a - b) <= 1 for a, b in zip(at, place))
             matched = matched + 1 if good else 0
             if matched == 3:
-                log(f"{when}, {lines} line(s): outer height {outer} (client {seen['height']}, "
-                    f"frame {top}+{bottom}), client area at {at}")
-                return
+                break
             check(time.monotonic() < deadline,
                   f"{when}, {lines} line(s) at {self.dpi} DPI: outer height {outer} (client "
                   f"{seen['height']}, frame extents {extents or 'none'}), client area at {at}; "
                   f"expected {want} within a pixel, at {place}")
             time.sleep(0.15)
+        # Painted, and done with any animation of the window manager's, once two pictures
+        # agree.
+        found = []
+        while len(found) < 2 or found[-1] != found[-2]:
+            if time.monotonic() > deadline + SETTLE_TIMEOUT:
+                break
+            time.sleep(0.3)
+            found.append(self.list_bottom(window, seen))
+        list_bottom = found[-1]
+        check(list_bottom is not None, f"{when}, {lines} line(s) at {self.dpi} DPI: no border "
+              "row under the list's white")
+        room = seen["height"] - list_bottom
+        least = pixels(ROOM_UNDER, self.dpi)
+        check(room >= least - 1 and (room <= least + 1 or not grown),
+              f"{when}, {lines} line(s) at {self.dpi} DPI: {room} pixels under the list, "
+              f"expected {least}{'' if grown else ' or more'}")
+        log(f"{when}, {lines} line(s): outer height {outer} (client {seen['height']}, "
+            f"frame {top}+{bottom}; {room} pixels under the list), client area at {at}")
 
 
 def case_frame(args, window_manager, dpi):
     with DesktopSession(args.program, args.close_helper, dpi, window_manager) as s:
+        s.watch_windows(args.watch_helper)
         for first, then in ((1, 3), (3, 1)):
             s.put_saying(first)
             s.start()
             window = s.wait_window("main")
             s.expect_outer_height(window, first, "the first window")
+            s.expect_mapped_once(window, "the first window")
             s.put_saying(then)
             s.press(window, "alt+o")
             s.expect_outer_height(window, then, 'after "&Otra Frase"')
@@ -208,29 +309,53 @@ def case_no_display(args):
             log(f"{what}: status 1, {result.stderr.strip()!r}")
 
 
+def wayland_heights(session):
+    """The outer heights that the window asked for, from the protocol's messages."""
+    with open(os.path.join(session.tmp, "program.log"), errors="replace") as f:
+        protocol = f.read()
+    check('set_title("Vavize Rizi Vidivi")' in protocol, "the window got no caption")
+    check(re.search(r"wl_surface@\d+\.attach\(wl_buffer@", protocol),
+          "the window was never shown: no picture given to the compositor")
+    heights = re.findall(r"set_window_geometry\(-?\d+, -?\d+, \d+, (\d+)\)", protocol)
+    # Qt's own title bar, which is in the window's geometry, tops it.
+    want = least_outer_height(1, 96, QT_WAYLAND_FRAME)
+    check(heights and abs(int(heights[-1]) - want) <= 1,
+          f"the window's outer heights were {heights}, expected {want} at the end")
+    return protocol, heights
+
+
 def case_wayland(args):
     with DesktopSession(args.program, args.close_helper, x_server=False,
-                        compositor=True) as s:
+                        compositor="weston") as s:
         s.start(WAYLAND_DEBUG="client")  # the protocol's messages, read back below
         status = s.wait_exit(timeout=30.0)
         lasted = s.ended - s.started
         check(status == 0, f"exit status {status}, expected 0")
         check(lasted >= 8.0, f"the countdown ended the program after {lasted:.1f} s")
-        with open(os.path.join(s.tmp, "program.log"), errors="replace") as f:
-            protocol = f.read()
-        check('set_title("Vavize Rizi Vidivi")' in protocol, "the window got no caption")
-        check(re.search(r"wl_surface@\d+\.attach\(wl_buffer@", protocol),
-              "the window was never shown: no picture given to the compositor")
-        heights = re.findall(r"set_window_geometry\(-?\d+, -?\d+, \d+, (\d+)\)", protocol)
-        want = outer_height(1, 96)
-        check(heights and abs(int(heights[-1]) - want) <= 1,
-              f"the window's outer heights were {heights}, expected {want} at the end")
+        _, heights = wayland_heights(s)
         log(f"on Wayland: outer height {heights[-1]}, ended by the countdown after "
             f"{lasted:.1f} s")
 
 
+def case_wayland_kwin(args):
+    """kwin draws a title bar of its own for a window that leaves it the choice, outside
+    the window's geometry and of a height that the program cannot learn."""
+    with DesktopSession(args.program, args.close_helper, x_server=False,
+                        compositor="kwin") as s:
+        s.start(WAYLAND_DEBUG="client")
+        log_path = os.path.join(s.tmp, "program.log")
+        s._wait("the program's window", lambda: "attach(wl_buffer@" in open(
+            log_path, errors="replace").read(), s.proc)
+        time.sleep(1.0)  # the compositor's answers, if any, have come
+        protocol, heights = wayland_heights(s)
+        check(not re.search(r"zxdg_toplevel_decoration_v1@\d+\.configure\(2\)", protocol),
+              "kwin draws the title bar (xdg-decoration mode 2), outside the outer height")
+        s.expect_running("while shown")
+        log(f"under kwin on Wayland: outer height {heights[-1]}, Qt's own title bar")
+
+
 def case_wayland_session(args):
-    with DesktopSession(args.program, args.close_helper, compositor=True) as s:
+    with DesktopSession(args.program, args.close_helper, compositor="weston") as s:
         s.start()
         window = s.wait_window("main")  # on the X server
         s.expect_outer_height(window, 1, "on X beside a Wayland compositor")
@@ -247,13 +372,15 @@ def cases():
     table = {
         "no-display": (case_no_display, {}),
         "wayland": (case_wayland, {"weston": "weston"}),
+        "wayland-kwin": (case_wayland_kwin, {"kwin_wayland": "kwin-wayland",
+                                             "dbus-daemon": "dbus-daemon"}),
         "wayland-session": (case_wayland_session, dict(X_TOOLS, weston="weston")),
     }
     for manager, command in WINDOW_MANAGERS.items():
-        tools = dict(X_TOOLS, **{command[0]: manager})
-        if manager == "xfwm4":
+        tools = dict(X_TOOLS, **{command[0]: PACKAGES.get(manager, manager)})
+        if manager in NEED_BUS:
             tools["dbus-daemon"] = "dbus-daemon"
-        for dpi in (96, 192):
+        for dpi in DPIS:
             table[f"frame-{manager}-{dpi}"] = (
                 functools.partial(case_frame, window_manager=manager, dpi=dpi), tools)
     return table
@@ -265,6 +392,7 @@ def main():
     parser.add_argument("case", choices=sorted(table))
     parser.add_argument("program")
     parser.add_argument("--close-helper", required=True, help="the x11-close program")
+    parser.add_argument("--watch-helper", help="the x11-watch program (frame cases)")
     args = parser.parse_args()
 
     run, tools = table[args.case]
