@@ -91,10 +91,40 @@ TEST_F(QtWindowTest, TabOrderFocusAndDefaultButton) {
     do w = w->nextInFocusChain(); while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top));
     EXPECT_EQ(w->objectName().toStdString(), order[i]);
   }
-  EXPECT_TRUE(widget<QPushButton>("cmdSalir")->isDefault());
   EXPECT_EQ(widget("lblSegundosRiziSeguir")->focusPolicy(), Qt::NoFocus);
   for (const char* name : {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "cmdPausa"})
     EXPECT_TRUE(widget(name)->property("text").toString().startsWith('&')) << name;
+}
+
+// One button at a time is drawn and announced as the one Enter clicks: the focused push
+// button, or "Salir" while the focus is elsewhere.
+TEST_F(QtWindowTest, OneDefaultButtonAtATimeFollowingTheFocus) {
+  start();
+  top->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  window->cmdPausa_Click();  // uncovers "Arrancar Reloj"
+  const struct {
+    const char* focus;
+    const char* marked;
+  } cases[] = {
+      {"cmdOtraFrase", "cmdOtraFrase"}, {"cmdSalir", "cmdSalir"},
+      {"cmdAcercaDe", "cmdAcercaDe"},   {"cmdContar", "cmdContar"},
+      {"lstfrase", "cmdSalir"},         {"txtSegundosRiziSeguir", "cmdSalir"},
+      {"cmdArrancarReloj", "cmdArrancarReloj"}, {"cmdOtraFrase", "cmdOtraFrase"},
+      {"lstfrase", "cmdSalir"},
+  };
+  for (const auto& c : cases) {
+    widget(c.focus)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), widget(c.focus));
+    QStringList marked, announced;
+    for (QPushButton* b : top->findChildren<QPushButton*>()) {
+      if (b->isDefault()) marked << b->objectName();
+      if (QAccessible::queryAccessibleInterface(b)->state().defaultButton)
+        announced << b->objectName();
+    }
+    EXPECT_EQ(marked.join(' ').toStdString(), c.marked) << "focus on " << c.focus;
+    EXPECT_EQ(announced.join(' ').toStdString(), c.marked) << "announced, focus on " << c.focus;
+  }
 }
 
 TEST_F(QtWindowTest, EnterOnAButtonClicksItAndElsewhereClicksSalir) {

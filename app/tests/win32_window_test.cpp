@@ -276,6 +276,32 @@ TEST_F(Win32WindowTest, EnterClicksTheFocusedButtonOrElseSalirAndEscapeDoesNothi
   }
 }
 
+// One button at a time has the default frame, which is also what accessibility tools
+// report as the default: the focused push button, or "Salir" while the focus is elsewhere.
+TEST_F(Win32WindowTest, OneDefaultButtonAtATimeFollowingTheFocus) {
+  start();
+  window->cmdPausa_Click();  // uncovers "Arrancar Reloj"
+  SetFocus(controls["cmdArrancarReloj"]);
+  press(VK_TAB);
+  const struct {
+    const char* focus;
+    const char* marked;
+  } cases[] = {  // in tab order, "Parar Reloj" hidden
+      {"cmdOtraFrase", "cmdOtraFrase"}, {"cmdSalir", "cmdSalir"},
+      {"cmdAcercaDe", "cmdAcercaDe"},   {"cmdContar", "cmdContar"},
+      {"lstfrase", "cmdSalir"},         {"txtSegundosRiziSeguir", "cmdSalir"},
+      {"cmdArrancarReloj", "cmdArrancarReloj"}, {"cmdOtraFrase", "cmdOtraFrase"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(focused(), c.focus);
+    std::vector<std::string> marked;
+    for (const auto& [name, hwnd] : controls)
+      if (name.rfind("cmd", 0) == 0 && isDefaultLooking(name.c_str())) marked.push_back(name);
+    EXPECT_EQ(marked, std::vector<std::string>{c.marked}) << "focus on " << c.focus;
+    press(VK_TAB);
+  }
+}
+
 TEST_F(Win32WindowTest, AccessKeysClickTheirButtons) {
   start();
   PostMessage(GetFocus(), WM_CHAR, 's', 1);
