@@ -2,12 +2,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <cstdlib>
 
 #include "forms/backend.h"
 #include "qt/display_opening.h"
+#include "qt/message_text.h"
 #include "qt/qt_fonts.h"
 #include "qt/qt_window.h"
 
@@ -55,8 +57,13 @@ void showMessageBox(TextView prompt, MessageBoxStyle style, TextView title) {
   const QMessageBox::Icon icon =
       style == MessageBoxStyle::Critical ? QMessageBox::Critical : QMessageBox::Information;
   QWidget* owner = shownWindow && shownWindow->isVisible() ? shownWindow.data() : nullptr;
-  QMessageBox box(icon, qt::toQString(title), qt::toQString(prompt), QMessageBox::Ok, owner);
+  const QString text = qt::toQString(prompt);
+  QMessageBox box(icon, qt::toQString(title), qt::breakingOnlyAtSpaces(text), QMessageBox::Ok,
+                  owner);
   box.setTextFormat(Qt::PlainText);
+  // A screen reader reads the text as it is, without the marks that keep words whole.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    label->setAccessibleName(text);
   box.exec();
   // Without a window manager nothing hands the keyboard back to the window.
   if (owner) owner->activateWindow();
