@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -359,6 +360,8 @@ struct SeenBox {
   bool okButton = false;
   bool stopIcon = false, informationIcon = false;
   HWND owner = nullptr;
+  int textLines = 0;          // as the text control lays the text out in its width
+  bool textInsideBox = false;
 };
 SeenBox seenBox;
 HHOOK boxHook = nullptr;
@@ -390,6 +393,22 @@ LRESULT CALLBACK answerBox(int code, WPARAM wParam, LPARAM lParam) {
       GetDlgItemTextW(box, 0xFFFF, text, 512);
       seenBox.text = text;
       seenBox.owner = GetWindow(box, GW_OWNER);
+      HWND shown = GetDlgItem(box, 0xFFFF);
+      RECT width{}, inBox{}, boxClient{};
+      GetClientRect(shown, &width);
+      GetWindowRect(shown, &inBox);
+      MapWindowPoints(HWND_DESKTOP, box, reinterpret_cast<POINT*>(&inBox), 2);
+      GetClientRect(box, &boxClient);
+      HDC dc = GetDC(shown);
+      HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(shown, WM_GETFONT, 0, 0)));
+      RECT one{}, wrapped{0, 0, width.right, 0};
+      DrawTextW(dc, text, -1, &one, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+      DrawTextW(dc, text, -1, &wrapped, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+      SelectObject(dc, before);
+      ReleaseDC(shown, dc);
+      seenBox.textLines = one.bottom > 0 ? static_cast<int>(wrapped.bottom / one.bottom) : 0;
+      seenBox.textInsideBox = inBox.left >= 0 && inBox.right <= boxClient.right &&
+                              inBox.bottom <= boxClient.bottom;
       EnumChildWindows(box, noteChild, 0);
       PostMessageW(box, WM_COMMAND, IDOK, 0);
     }
@@ -401,6 +420,7 @@ TEST_F(Win32WindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
   start();
   rt::testing::showRealMessageBoxes();  // the real box, answered by the hook
   boxHook = SetWindowsHookExW(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
+  seenBox = {};
   window->cmdContar_Click();
   const SeenBox counted = seenBox;
   seenBox = {};
@@ -417,6 +437,36 @@ TEST_F(Win32WindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
   EXPECT_EQ(seenBox.text, L"Error Desconocido");
   EXPECT_TRUE(seenBox.stopIcon);
   EXPECT_EQ(seenBox.buttons, 1);
+}
+
+// The file's path is never broken across lines in a message box: the box grows to keep its
+// short text on one line. Run at 96 DPI and again at 120 and 144.
+TEST_F(Win32WindowTest, TheBoxesKeepThePathOnOneLine) {
+  start();
+  rt::testing::showRealMessageBoxes();  // the real box, answered by the hook
+  boxHook = SetWindowsHookExW(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
+  seenBox = {};
+  window->cmdContar_Click();
+  const SeenBox counted = seenBox;
+  seenBox = {};
+  std::filesystem::remove(rt::testing::phraseFilePath());
+  window->cmdContar.click();  // the file-not-found report, which ends the program
+  const SeenBox missing = seenBox;
+  UnhookWindowsHookEx(boxHook);
+  rt::testing::recordMessageBoxes();
+  const struct {
+    const SeenBox& seen;
+    const wchar_t* text;
+  } cases[] = {
+      {counted, L"Cantidad de Vavize. Seg\u00fan \"d:\\vavize\\vavize.txt\" : 2 Contadas: 2"},
+      {missing, L"No se pudo encontrar el archivo \"d:\\vavize\\vavize.txt\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.seen.text, c.text);
+    EXPECT_EQ(c.seen.textLines, 1) << py(1440) << " DPI";
+    EXPECT_TRUE(c.seen.textInsideBox) << py(1440) << " DPI";
+    EXPECT_EQ(c.seen.buttons, 1);
+  }
 }
 
 // The count report, answered as a user would: the focus is back where it was.
