@@ -125,6 +125,41 @@ TEST_F(Win32WindowTest, PlacesAndSizesInTwipsAtTheScreensResolution) {
   EXPECT_EQ(clientRectOf(controls["lstfrase"])[3], py(600) + py(340));
 }
 
+// The list whole, and 120 twips under it, inside the client area under any frame: the outer
+// height is the one set (340 twips a line and 1100) wherever the frame leaves room for
+// that, else the least that keeps the list and its margin. Run with the classic frame and
+// again with the taller title bar and borders of Windows 10 and 11
+// (VZ_WINE_WINDOW_METRICS), where the window must grow.
+TEST_F(Win32WindowTest, TheListAndItsMarginInsideTheClientAreaUnderAnyFrame) {
+  rt::testing::writePhraseFile("$\n2\n*\n1\nuno\n*\n2\ntres a\ntres b\ntres c\n*\n");
+  start();  // entry 2
+  char metrics[8] = {};
+  const bool tallFrame = GetEnvironmentVariableA("VZ_WINE_WINDOW_METRICS", metrics, 8) > 0;
+  for (const int lines : {3, 1}) {
+    if (lines == 1) {
+      rt::testing::drawWith(0.0f);
+      window->cmdOtraFrase_Click();
+    }
+    RECT client{}, outer{};
+    GetClientRect(top, &client);
+    GetWindowRect(top, &outer);
+    const int outerHeight = outer.bottom - outer.top;
+    const int frame = outerHeight - client.bottom;
+    const int listBottom = clientRectOf(controls["lstfrase"])[3];
+    const int least = listBottom + py(120);
+    const int set = py(340 * lines + 1100);
+    ASSERT_EQ(listBottom, py(600) + py(340 * lines)) << lines << " lines";
+    EXPECT_GE(client.bottom, least) << lines << " lines, frame " << frame << " px";
+    if (set - frame >= least)
+      EXPECT_EQ(outerHeight, set) << lines << " lines: the frame leaves room, frame " << frame;
+    else
+      EXPECT_EQ(client.bottom, least) << lines << " lines: no more than needed, frame " << frame;
+    if (tallFrame) {
+      EXPECT_GT(outerHeight, set) << lines << " lines, frame " << frame << " px";
+    }
+  }
+}
+
 TEST_F(Win32WindowTest, TextsOnScreen) {
   start();
   EXPECT_EQ(IsWindowUnicode(top) != FALSE, !rt::kNarrowText) << "W functions, or A ones";
