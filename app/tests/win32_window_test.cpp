@@ -417,35 +417,47 @@ BOOL CALLBACK noteChild(HWND child, LPARAM) {
   return TRUE;
 }
 
+HWND boxOnScreen = nullptr;
+
+// Read once the box is laid out and shown: before the program's window is shown, the box
+// is activated before its text is set.
+void CALLBACK readAndAnswerBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  HWND box = boxOnScreen;
+  seenBox.caption = wideText(box);
+  wchar_t text[512] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 512);
+  seenBox.text = text;
+  seenBox.owner = GetWindow(box, GW_OWNER);
+  HWND shown = GetDlgItem(box, 0xFFFF);
+  RECT width{}, inBox{}, boxClient{};
+  GetClientRect(shown, &width);
+  GetWindowRect(shown, &inBox);
+  MapWindowPoints(HWND_DESKTOP, box, reinterpret_cast<POINT*>(&inBox), 2);
+  GetClientRect(box, &boxClient);
+  HDC dc = GetDC(shown);
+  HGDIOBJ before =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(shown, WM_GETFONT, 0, 0)));
+  RECT one{}, wrapped{0, 0, width.right, 0};
+  DrawTextW(dc, text, -1, &one, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+  DrawTextW(dc, text, -1, &wrapped, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+  SelectObject(dc, before);
+  ReleaseDC(shown, dc);
+  seenBox.textLines = one.bottom > 0 ? static_cast<int>(wrapped.bottom / one.bottom) : 0;
+  seenBox.textInsideBox = inBox.left >= 0 && inBox.right <= boxClient.right &&
+                          inBox.bottom <= boxClient.bottom;
+  EnumChildWindows(box, noteChild, 0);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
 LRESULT CALLBACK answerBox(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
     auto box = reinterpret_cast<HWND>(wParam);
     wchar_t cls[16] = {};
     GetClassNameW(box, cls, 16);
     if (!wcscmp(cls, L"#32770")) {
-      seenBox.caption = wideText(box);
-      wchar_t text[512] = {};
-      GetDlgItemTextW(box, 0xFFFF, text, 512);
-      seenBox.text = text;
-      seenBox.owner = GetWindow(box, GW_OWNER);
-      HWND shown = GetDlgItem(box, 0xFFFF);
-      RECT width{}, inBox{}, boxClient{};
-      GetClientRect(shown, &width);
-      GetWindowRect(shown, &inBox);
-      MapWindowPoints(HWND_DESKTOP, box, reinterpret_cast<POINT*>(&inBox), 2);
-      GetClientRect(box, &boxClient);
-      HDC dc = GetDC(shown);
-      HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(shown, WM_GETFONT, 0, 0)));
-      RECT one{}, wrapped{0, 0, width.right, 0};
-      DrawTextW(dc, text, -1, &one, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-      DrawTextW(dc, text, -1, &wrapped, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
-      SelectObject(dc, before);
-      ReleaseDC(shown, dc);
-      seenBox.textLines = one.bottom > 0 ? static_cast<int>(wrapped.bottom / one.bottom) : 0;
-      seenBox.textInsideBox = inBox.left >= 0 && inBox.right <= boxClient.right &&
-                              inBox.bottom <= boxClient.bottom;
-      EnumChildWindows(box, noteChild, 0);
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      boxOnScreen = box;
+      SetTimer(nullptr, 0, 10, readAndAnswerBox);  // the box's own loop calls it
     }
   }
   return CallNextHookEx(boxHook, code, wParam, lParam);
@@ -487,14 +499,22 @@ TEST_F(Win32WindowTest, TheBoxesKeepThePathOnOneLine) {
   std::filesystem::remove(rt::testing::phraseFilePath());
   window->cmdContar.click();  // the file-not-found report, which ends the program
   const SeenBox missing = seenBox;
+  seenBox = {};
+  window.reset();
+  rt::resetProgramEndedForTesting();
+  makeAndShow();  // the same report at start-up, before any window is shown
+  const SeenBox atStart = seenBox;
   UnhookWindowsHookEx(boxHook);
   rt::testing::recordMessageBoxes();
+  EXPECT_EQ(atStart.owner, nullptr);
+  const wchar_t* const notFound = L"No se pudo encontrar el archivo \"d:\\vavize\\vavize.txt\"";
   const struct {
     const SeenBox& seen;
     const wchar_t* text;
   } cases[] = {
       {counted, L"Cantidad de Vavize. Seg\u00fan \"d:\\vavize\\vavize.txt\" : 2 Contadas: 2"},
-      {missing, L"No se pudo encontrar el archivo \"d:\\vavize\\vavize.txt\""},
+      {missing, notFound},
+      {atStart, notFound},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.seen.text, c.text);

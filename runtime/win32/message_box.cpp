@@ -8,7 +8,8 @@ namespace {
 constexpr int kTextId = 0xFFFF;  // the box's text, a static control
 
 HHOOK boxHook = nullptr;
-bool boxSeen = false;
+HWND boxBeingMade = nullptr;  // the box being made, until its dialog procedure has laid it out
+WNDPROC boxProcedure = nullptr;
 
 RECT placeIn(HWND parent, HWND child) {
   RECT r{};
@@ -71,14 +72,28 @@ void keepTextOnOneLine(HWND box) {
   SetWindowPos(box, nullptr, left, outer.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The box's own procedure lays it out when it is told to start (WM_INITDIALOG); the
+// text is set and measured only then.
+LRESULT CALLBACK afterLayout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC original = boxProcedure;
+  if (message != WM_INITDIALOG || hwnd != boxBeingMade)
+    return CallWindowProc(original, hwnd, message, wParam, lParam);
+  SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+  boxBeingMade = nullptr;
+  const LRESULT result = CallWindowProc(original, hwnd, message, wParam, lParam);
+  keepTextOnOneLine(hwnd);
+  return result;
+}
+
 LRESULT CALLBACK onBoxEvent(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE && !boxSeen) {
-    auto box = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_CREATEWND && !boxBeingMade && !boxProcedure) {
+    auto made = reinterpret_cast<HWND>(wParam);
     TCHAR cls[16] = {};
-    GetClassName(box, cls, 16);
+    GetClassName(made, cls, 16);
     if (lstrcmp(cls, TEXT("#32770")) == 0) {
-      boxSeen = true;
-      keepTextOnOneLine(box);
+      boxBeingMade = made;
+      boxProcedure = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtr(made, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(afterLayout)));
     }
   }
   return CallNextHookEx(boxHook, code, wParam, lParam);
@@ -88,13 +103,16 @@ LRESULT CALLBACK onBoxEvent(int code, WPARAM wParam, LPARAM lParam) {
 
 int messageBoxOnOneLine(HWND owner, const NativeString& text, const NativeString& caption,
                         UINT type) {
-  // The box is the thread's own dialog: a hook of this thread sees it before it is shown.
-  boxSeen = false;
-  HHOOK previous = boxHook;
+  // The box is the thread's own dialog: a hook of this thread sees it made, before it is
+  // laid out and shown.
+  boxBeingMade = nullptr;
+  boxProcedure = nullptr;
   boxHook = SetWindowsHookEx(WH_CBT, onBoxEvent, nullptr, GetCurrentThreadId());
   const int answer = MessageBox(owner, text.c_str(), caption.c_str(), type);
   if (boxHook) UnhookWindowsHookEx(boxHook);
-  boxHook = previous;
+  boxHook = nullptr;
+  boxBeingMade = nullptr;
+  boxProcedure = nullptr;
   return answer;
 }
 
