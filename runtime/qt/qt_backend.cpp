@@ -2,8 +2,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <cstdlib>
 
@@ -12,9 +14,7 @@
 #include "qt/message_text.h"
 #include "qt/qt_fonts.h"
 #include "qt/qt_window.h"
-
-// The icon's PNGs are compiled into this static library; nothing else would pull them in.
-static void loadIconResource() { Q_INIT_RESOURCE(vavize_icon); }
+#include "vavize_icon_pixels.h"
 
 namespace rt::backend {
 namespace {
@@ -22,14 +22,20 @@ namespace {
 int storedArgc = 0;
 QPointer<qt::QtWindow> shownWindow;
 
-// The icon's two images, built into the program. The installed theme holds the same
-// images for the desktop's menus; looking them up there at start-up costs more than the
-// window takes to appear.
+// The icon's two images, built into the program as pixels. The installed theme holds the
+// same images for the desktop's menus; looking them up there at start-up costs more than
+// the window takes to appear, and decoding a PNG would have Qt load every image-format
+// plugin first.
+QPixmap iconImage(const std::uint32_t* pixels, int size) {
+  const QImage image(reinterpret_cast<const uchar*>(pixels), size, size, size * 4,
+                     QImage::Format_ARGB32);
+  return QPixmap::fromImage(image);  // a copy: the image only wraps the constant pixels
+}
+
 QIcon programIcon() {
-  loadIconResource();
   QIcon icon;
-  icon.addFile(QStringLiteral(":/vavize/vavize-16.png"), QSize(16, 16));
-  icon.addFile(QStringLiteral(":/vavize/vavize-32.png"), QSize(32, 32));
+  icon.addPixmap(iconImage(vavize_icon::kPixels16, vavize_icon::kSize16));
+  icon.addPixmap(iconImage(vavize_icon::kPixels32, vavize_icon::kSize32));
   return icon;
 }
 
