@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
+#include <filesystem>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -92,10 +94,40 @@ TEST_F(QtWindowTest, TabOrderFocusAndDefaultButton) {
     do w = w->nextInFocusChain(); while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top));
     EXPECT_EQ(w->objectName().toStdString(), order[i]);
   }
-  EXPECT_TRUE(widget<QPushButton>("cmdSalir")->isDefault());
   EXPECT_EQ(widget("lblSegundosRiziSeguir")->focusPolicy(), Qt::NoFocus);
   for (const char* name : {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "cmdPausa"})
     EXPECT_TRUE(widget(name)->property("text").toString().startsWith('&')) << name;
+}
+
+// One button at a time is drawn and announced as the one Enter clicks: the focused push
+// button, or "Salir" while the focus is elsewhere.
+TEST_F(QtWindowTest, OneDefaultButtonAtATimeFollowingTheFocus) {
+  start();
+  top->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  window->cmdPausa_Click();  // uncovers "Arrancar Reloj"
+  const struct {
+    const char* focus;
+    const char* marked;
+  } cases[] = {
+      {"cmdOtraFrase", "cmdOtraFrase"}, {"cmdSalir", "cmdSalir"},
+      {"cmdAcercaDe", "cmdAcercaDe"},   {"cmdContar", "cmdContar"},
+      {"lstfrase", "cmdSalir"},         {"txtSegundosRiziSeguir", "cmdSalir"},
+      {"cmdArrancarReloj", "cmdArrancarReloj"}, {"cmdOtraFrase", "cmdOtraFrase"},
+      {"lstfrase", "cmdSalir"},
+  };
+  for (const auto& c : cases) {
+    widget(c.focus)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), widget(c.focus));
+    QStringList marked, announced;
+    for (QPushButton* b : top->findChildren<QPushButton*>()) {
+      if (b->isDefault()) marked << b->objectName();
+      if (QAccessible::queryAccessibleInterface(b)->state().defaultButton)
+        announced << b->objectName();
+    }
+    EXPECT_EQ(marked.join(' ').toStdString(), c.marked) << "focus on " << c.focus;
+    EXPECT_EQ(announced.join(' ').toStdString(), c.marked) << "announced, focus on " << c.focus;
+  }
 }
 
 TEST_F(QtWindowTest, EnterOnAButtonClicksItAndElsewhereClicksSalir) {
@@ -163,7 +195,9 @@ TEST_F(QtWindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
   QTimer::singleShot(0, [&seen] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    seen = {box->icon(), box->windowTitle(), box->text(), static_cast<int>(box->buttons().size())};
+    // The box's text carries invisible word joiners that keep the path whole.
+    seen = {box->icon(), box->windowTitle(), box->text().remove(QChar(0x2060)),
+            static_cast<int>(box->buttons().size())};
     box->button(QMessageBox::Ok)->click();
   });
   window->cmdContar_Click();
@@ -245,6 +279,63 @@ TEST_F(QtWindowTest, AltAReachesOnlyTheButtonsThatCanBeSeen) {
   EXPECT_EQ(top->focusWidget(), widget("cmdArrancarReloj")) << "a hidden button has no key";
   EXPECT_TRUE(shownBoxes().empty());
   EXPECT_FALSE(rt::programHasEnded());
+}
+
+// The file's path is never broken across lines in a message box: the text breaks only at
+// spaces. Run at 96 DPI and again on a screen of 192 DPI (offscreen-192dpi.json).
+TEST_F(QtWindowTest, TheBoxesKeepThePathOnOneLine) {
+  start();
+  rt::testing::showRealMessageBoxes();
+  struct Laid {
+    QString text, name;
+    int pathLines = 0, lines = 0;
+  };
+  const auto readAndAnswerSoon = [](Laid& laid) {
+    QTimer::singleShot(0, [&laid] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      laid.text = label->text();
+      laid.name = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+      // Laid out as the label draws it, in its own width.
+      QTextLayout layout(laid.text, label->font());
+      QTextOption option;
+      option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(label->contentsRect().width());
+      layout.endLayout();
+      laid.lines = layout.lineCount();
+      const qsizetype first = laid.text.indexOf(QStringLiteral("\"d:"));
+      const qsizetype last = laid.text.indexOf(QStringLiteral(".txt\"")) + 4;
+      if (first >= 0 && last > first)
+        laid.pathLines = layout.lineForTextPosition(static_cast<int>(last)).lineNumber() -
+                         layout.lineForTextPosition(static_cast<int>(first)).lineNumber() + 1;
+      box->button(QMessageBox::Ok)->click();
+    });
+  };
+  Laid counted, missing;
+  readAndAnswerSoon(counted);
+  window->cmdContar_Click();
+  std::filesystem::remove(rt::testing::phraseFilePath());
+  readAndAnswerSoon(missing);
+  window->cmdContar.click();  // the file-not-found report, which ends the program
+  rt::testing::recordMessageBoxes();
+  const double dpi = top->screen()->logicalDotsPerInch() * top->screen()->devicePixelRatio();
+  const struct {
+    const Laid& laid;
+    QString text;
+  } cases[] = {
+      {counted, QStringLiteral("Cantidad de Vavize. Según \"d:\\vavize\\vavize.txt\" : 2 Contadas: 2")},
+      {missing, QStringLiteral("No se pudo encontrar el archivo \"d:\\vavize\\vavize.txt\"")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.laid.pathLines, 1) << dpi << " DPI, " << c.laid.lines << " lines: "
+                                   << c.laid.text.toStdString();
+    EXPECT_EQ(QString(c.laid.text).remove(QChar(0x2060)), c.text) << "what the box shows";
+    EXPECT_EQ(c.laid.name, c.text) << "what a screen reader reads";
+  }
 }
 
 // The real count report, answered as a user would; the focus is back where it was.

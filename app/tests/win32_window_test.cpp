@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -122,6 +123,41 @@ TEST_F(Win32WindowTest, PlacesAndSizesInTwipsAtTheScreensResolution) {
   EXPECT_EQ(after.right, outer.right);
   EXPECT_EQ(after.bottom - after.top, py(1440));
   EXPECT_EQ(clientRectOf(controls["lstfrase"])[3], py(600) + py(340));
+}
+
+// The list whole, and 120 twips under it, inside the client area under any frame: the outer
+// height is the one set (340 twips a line and 1100) wherever the frame leaves room for
+// that, else the least that keeps the list and its margin. Run with the classic frame and
+// again with the taller title bar and borders of Windows 10 and 11
+// (VZ_WINE_WINDOW_METRICS), where the window must grow.
+TEST_F(Win32WindowTest, TheListAndItsMarginInsideTheClientAreaUnderAnyFrame) {
+  rt::testing::writePhraseFile("$\n2\n*\n1\nuno\n*\n2\ntres a\ntres b\ntres c\n*\n");
+  start();  // entry 2
+  char metrics[8] = {};
+  const bool tallFrame = GetEnvironmentVariableA("VZ_WINE_WINDOW_METRICS", metrics, 8) > 0;
+  for (const int lines : {3, 1}) {
+    if (lines == 1) {
+      rt::testing::drawWith(0.0f);
+      window->cmdOtraFrase_Click();
+    }
+    RECT client{}, outer{};
+    GetClientRect(top, &client);
+    GetWindowRect(top, &outer);
+    const int outerHeight = outer.bottom - outer.top;
+    const int frame = outerHeight - client.bottom;
+    const int listBottom = clientRectOf(controls["lstfrase"])[3];
+    const int least = listBottom + py(120);
+    const int set = py(340 * lines + 1100);
+    ASSERT_EQ(listBottom, py(600) + py(340 * lines)) << lines << " lines";
+    EXPECT_GE(client.bottom, least) << lines << " lines, frame " << frame << " px";
+    if (set - frame >= least)
+      EXPECT_EQ(outerHeight, set) << lines << " lines: the frame leaves room, frame " << frame;
+    else
+      EXPECT_EQ(client.bottom, least) << lines << " lines: no more than needed, frame " << frame;
+    if (tallFrame) {
+      EXPECT_GT(outerHeight, set) << lines << " lines, frame " << frame << " px";
+    }
+  }
 }
 
 TEST_F(Win32WindowTest, TextsOnScreen) {
@@ -276,6 +312,32 @@ TEST_F(Win32WindowTest, EnterClicksTheFocusedButtonOrElseSalirAndEscapeDoesNothi
   }
 }
 
+// One button at a time has the default frame, which is also what accessibility tools
+// report as the default: the focused push button, or "Salir" while the focus is elsewhere.
+TEST_F(Win32WindowTest, OneDefaultButtonAtATimeFollowingTheFocus) {
+  start();
+  window->cmdPausa_Click();  // uncovers "Arrancar Reloj"
+  SetFocus(controls["cmdArrancarReloj"]);
+  press(VK_TAB);
+  const struct {
+    const char* focus;
+    const char* marked;
+  } cases[] = {  // in tab order, "Parar Reloj" hidden
+      {"cmdOtraFrase", "cmdOtraFrase"}, {"cmdSalir", "cmdSalir"},
+      {"cmdAcercaDe", "cmdAcercaDe"},   {"cmdContar", "cmdContar"},
+      {"lstfrase", "cmdSalir"},         {"txtSegundosRiziSeguir", "cmdSalir"},
+      {"cmdArrancarReloj", "cmdArrancarReloj"}, {"cmdOtraFrase", "cmdOtraFrase"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(focused(), c.focus);
+    std::vector<std::string> marked;
+    for (const auto& [name, hwnd] : controls)
+      if (name.rfind("cmd", 0) == 0 && isDefaultLooking(name.c_str())) marked.push_back(name);
+    EXPECT_EQ(marked, std::vector<std::string>{c.marked}) << "focus on " << c.focus;
+    press(VK_TAB);
+  }
+}
+
 TEST_F(Win32WindowTest, AccessKeysClickTheirButtons) {
   start();
   PostMessage(GetFocus(), WM_CHAR, 's', 1);
@@ -333,6 +395,8 @@ struct SeenBox {
   bool okButton = false;
   bool stopIcon = false, informationIcon = false;
   HWND owner = nullptr;
+  int textLines = 0;          // as the text control lays the text out in its width
+  bool textInsideBox = false;
 };
 SeenBox seenBox;
 HHOOK boxHook = nullptr;
@@ -353,19 +417,47 @@ BOOL CALLBACK noteChild(HWND child, LPARAM) {
   return TRUE;
 }
 
+HWND boxOnScreen = nullptr;
+
+// Read once the box is laid out and shown: before the program's window is shown, the box
+// is activated before its text is set.
+void CALLBACK readAndAnswerBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  HWND box = boxOnScreen;
+  seenBox.caption = wideText(box);
+  wchar_t text[512] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 512);
+  seenBox.text = text;
+  seenBox.owner = GetWindow(box, GW_OWNER);
+  HWND shown = GetDlgItem(box, 0xFFFF);
+  RECT width{}, inBox{}, boxClient{};
+  GetClientRect(shown, &width);
+  GetWindowRect(shown, &inBox);
+  MapWindowPoints(HWND_DESKTOP, box, reinterpret_cast<POINT*>(&inBox), 2);
+  GetClientRect(box, &boxClient);
+  HDC dc = GetDC(shown);
+  HGDIOBJ before =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(shown, WM_GETFONT, 0, 0)));
+  RECT one{}, wrapped{0, 0, width.right, 0};
+  DrawTextW(dc, text, -1, &one, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+  DrawTextW(dc, text, -1, &wrapped, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+  SelectObject(dc, before);
+  ReleaseDC(shown, dc);
+  seenBox.textLines = one.bottom > 0 ? static_cast<int>(wrapped.bottom / one.bottom) : 0;
+  seenBox.textInsideBox = inBox.left >= 0 && inBox.right <= boxClient.right &&
+                          inBox.bottom <= boxClient.bottom;
+  EnumChildWindows(box, noteChild, 0);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
 LRESULT CALLBACK answerBox(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
     auto box = reinterpret_cast<HWND>(wParam);
     wchar_t cls[16] = {};
     GetClassNameW(box, cls, 16);
     if (!wcscmp(cls, L"#32770")) {
-      seenBox.caption = wideText(box);
-      wchar_t text[512] = {};
-      GetDlgItemTextW(box, 0xFFFF, text, 512);
-      seenBox.text = text;
-      seenBox.owner = GetWindow(box, GW_OWNER);
-      EnumChildWindows(box, noteChild, 0);
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      boxOnScreen = box;
+      SetTimer(nullptr, 0, 10, readAndAnswerBox);  // the box's own loop calls it
     }
   }
   return CallNextHookEx(boxHook, code, wParam, lParam);
@@ -375,6 +467,7 @@ TEST_F(Win32WindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
   start();
   rt::testing::showRealMessageBoxes();  // the real box, answered by the hook
   boxHook = SetWindowsHookExW(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
+  seenBox = {};
   window->cmdContar_Click();
   const SeenBox counted = seenBox;
   seenBox = {};
@@ -391,6 +484,44 @@ TEST_F(Win32WindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {
   EXPECT_EQ(seenBox.text, L"Error Desconocido");
   EXPECT_TRUE(seenBox.stopIcon);
   EXPECT_EQ(seenBox.buttons, 1);
+}
+
+// The file's path is never broken across lines in a message box: the box grows to keep its
+// short text on one line. Run at 96 DPI and again at 120 and 144.
+TEST_F(Win32WindowTest, TheBoxesKeepThePathOnOneLine) {
+  start();
+  rt::testing::showRealMessageBoxes();  // the real box, answered by the hook
+  boxHook = SetWindowsHookExW(WH_CBT, answerBox, nullptr, GetCurrentThreadId());
+  seenBox = {};
+  window->cmdContar_Click();
+  const SeenBox counted = seenBox;
+  seenBox = {};
+  std::filesystem::remove(rt::testing::phraseFilePath());
+  window->cmdContar.click();  // the file-not-found report, which ends the program
+  const SeenBox missing = seenBox;
+  seenBox = {};
+  window.reset();
+  rt::resetProgramEndedForTesting();
+  makeAndShow();  // the same report at start-up, before any window is shown
+  const SeenBox atStart = seenBox;
+  UnhookWindowsHookEx(boxHook);
+  rt::testing::recordMessageBoxes();
+  EXPECT_EQ(atStart.owner, nullptr);
+  const wchar_t* const notFound = L"No se pudo encontrar el archivo \"d:\\vavize\\vavize.txt\"";
+  const struct {
+    const SeenBox& seen;
+    const wchar_t* text;
+  } cases[] = {
+      {counted, L"Cantidad de Vavize. Seg\u00fan \"d:\\vavize\\vavize.txt\" : 2 Contadas: 2"},
+      {missing, notFound},
+      {atStart, notFound},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.seen.text, c.text);
+    EXPECT_EQ(c.seen.textLines, 1) << py(1440) << " DPI";
+    EXPECT_TRUE(c.seen.textInsideBox) << py(1440) << " DPI";
+    EXPECT_EQ(c.seen.buttons, 1);
+  }
 }
 
 // The count report, answered as a user would: the focus is back where it was.

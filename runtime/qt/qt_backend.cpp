@@ -2,17 +2,19 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <cstdlib>
 
 #include "forms/backend.h"
 #include "qt/display_opening.h"
+#include "qt/message_text.h"
 #include "qt/qt_fonts.h"
 #include "qt/qt_window.h"
-
-// The icon's PNGs are compiled into this static library; nothing else would pull them in.
-static void loadIconResource() { Q_INIT_RESOURCE(vavize_icon); }
+#include "vavize_icon_pixels.h"
 
 namespace rt::backend {
 namespace {
@@ -20,14 +22,20 @@ namespace {
 int storedArgc = 0;
 QPointer<qt::QtWindow> shownWindow;
 
-// The icon's two images, built into the program. The installed theme holds the same
-// images for the desktop's menus; looking them up there at start-up costs more than the
-// window takes to appear.
+// The icon's two images, built into the program as pixels. The installed theme holds the
+// same images for the desktop's menus; looking them up there at start-up costs more than
+// the window takes to appear, and decoding a PNG would have Qt load every image-format
+// plugin first.
+QPixmap iconImage(const std::uint32_t* pixels, int size) {
+  const QImage image(reinterpret_cast<const uchar*>(pixels), size, size, size * 4,
+                     QImage::Format_ARGB32);
+  return QPixmap::fromImage(image);  // a copy: the image only wraps the constant pixels
+}
+
 QIcon programIcon() {
-  loadIconResource();
   QIcon icon;
-  icon.addFile(QStringLiteral(":/vavize/vavize-16.png"), QSize(16, 16));
-  icon.addFile(QStringLiteral(":/vavize/vavize-32.png"), QSize(32, 32));
+  icon.addPixmap(iconImage(vavize_icon::kPixels16, vavize_icon::kSize16));
+  icon.addPixmap(iconImage(vavize_icon::kPixels32, vavize_icon::kSize32));
   return icon;
 }
 
@@ -55,8 +63,13 @@ void showMessageBox(TextView prompt, MessageBoxStyle style, TextView title) {
   const QMessageBox::Icon icon =
       style == MessageBoxStyle::Critical ? QMessageBox::Critical : QMessageBox::Information;
   QWidget* owner = shownWindow && shownWindow->isVisible() ? shownWindow.data() : nullptr;
-  QMessageBox box(icon, qt::toQString(title), qt::toQString(prompt), QMessageBox::Ok, owner);
+  const QString text = qt::toQString(prompt);
+  QMessageBox box(icon, qt::toQString(title), qt::breakingOnlyAtSpaces(text), QMessageBox::Ok,
+                  owner);
   box.setTextFormat(Qt::PlainText);
+  // A screen reader reads the text as it is, without the marks that keep words whole.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    label->setAccessibleName(text);
   box.exec();
   // Without a window manager nothing hands the keyboard back to the window.
   if (owner) owner->activateWindow();

@@ -1,6 +1,7 @@
 #include "qt/qt_window.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include "forms/access_keys.h"
 #include "forms/client_height.h"
 #include "qt/border_rows.h"
+#include "forms/default_button.h"
 #include "qt/list_items_model.h"
 #include "qt/qt_fonts.h"
 #include "qt/wayland_title_bar.h"
@@ -161,16 +163,23 @@ QtWindow::QtWindow(forms::Form& form) : form_(form), frame_([this] { frameChange
   setAttribute(Qt::WA_DeleteOnClose, false);
   for (std::size_t i = 0; i < form.controlCount(); ++i) {
     peers_.push_back(std::make_unique<QtControlPeer>(*this, form.control(i)));
-    if (form.control(i).layout().isDefault)
+    if (form.control(i).layout().isDefault) {
       defaultButton_ = qobject_cast<QPushButton*>(peers_.back()->widget());
+      defaultIndex_ = i;
+    }
   }
+  // The focus moves after the buttons' own focus handling, which in a window that is not a
+  // dialog would leave a focused button and the window's default both marked.
+  focusFollower_ =
+      QObject::connect(qApp, &QApplication::focusChanged, this, [this] { followFocus(); });
   arrangeTabOrderAndStacking();
   const forms::Place& area = layout.clientArea;
   setGeometry(toPixels(area.left), toPixels(area.top), toPixels(area.width), toPixels(area.height));
   setFixedSize(toPixels(area.width), toPixels(area.height));
 }
 
-QtWindow::~QtWindow() = default;
+// Deleting the controls moves the focus, after this window's own members are gone.
+QtWindow::~QtWindow() { QObject::disconnect(focusFollower_); }
 
 double QtWindow::logicalDpi() const {
   const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -256,6 +265,16 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
+void QtWindow::followFocus() {
+  std::size_t focused = forms::kNoControl;
+  for (std::size_t i = 0; i < peers_.size(); ++i)
+    if (QWidget* w = peers_[i]->widget(); w && w == focusWidget()) focused = i;
+  const std::size_t marked = forms::buttonThatEnterClicks(form_.layout(), focused, defaultIndex_);
+  for (std::size_t i = 0; i < peers_.size(); ++i)
+    if (auto* button = qobject_cast<QPushButton*>(peers_[i]->widget()))
+      button->setDefault(i == marked);
+}
+
 void QtWindow::show() {
   for (std::size_t i = 0; i < peers_.size(); ++i) {
     QWidget* w = peers_[i]->widget();
@@ -264,6 +283,7 @@ void QtWindow::show() {
       break;
     }
   }
+  followFocus();
   // Mapped once, at its final height: where the window manager tells the frame before the
   // window is mapped, the window waits for it, a moment at most.
   if (frame_.requestBeforeMap(*this)) {

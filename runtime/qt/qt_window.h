@@ -55,6 +55,9 @@ class QtWindow : public QWidget, public forms::FormPeer {
   QPushButton* defaultButton() const { return defaultButton_; }
   // Alt with this letter, as the forms layer's rule for access keys decides.
   void pressAccessKey(char32_t letter);
+  // One button at a time is drawn and announced as the one Enter clicks: the focused push
+  // button, or else the window's default.
+  void followFocus();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -78,6 +81,8 @@ class QtWindow : public QWidget, public forms::FormPeer {
   forms::Form& form_;
   std::vector<std::unique_ptr<QtControlPeer>> peers_;
   QPushButton* defaultButton_ = nullptr;
+  std::size_t defaultIndex_ = forms::kNoControl;
+  QMetaObject::Connection focusFollower_;
   int outerHeightTwips_ = -1;
   X11Frame frame_;
   bool waitingForFrame_ = false;

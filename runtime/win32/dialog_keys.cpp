@@ -2,6 +2,7 @@
 // back when the window is active again, the default button that follows the focus, the
 // keys that the message loop hands over before dispatching them, and access keys.
 #include "forms/access_keys.h"
+#include "forms/default_button.h"
 #include "win32/win32_window.h"
 
 namespace rt::win32 {
@@ -116,10 +117,8 @@ void Win32Window::followFocus() {
   if (focus == followedFocus_) return;
   followedFocus_ = focus;
   if (!focus || (focus != hwnd_ && !IsChild(hwnd_, focus))) return;
-  const std::size_t focused = indexOfWindow(focus);
-  const bool onButton =
-      focused != npos && form_.control(focused).layout().kind == ControlKind::PushButton;
-  const std::size_t marked = onButton ? focused : defaultIndex_;
+  const std::size_t marked =
+      forms::buttonThatEnterClicks(form_.layout(), indexOfWindow(focus), defaultIndex_);
   for (std::size_t i = 0; i < peers_.size(); ++i) {
     HWND hwnd = peers_[i]->hwnd();
     if (!hwnd || form_.control(i).layout().kind != ControlKind::PushButton) continue;

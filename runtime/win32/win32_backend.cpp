@@ -1,5 +1,6 @@
 // The forms layer's services on the Win32 API.
 #include "forms/backend.h"
+#include "win32/message_box.h"
 #include "win32/win32_window.h"
 
 namespace rt::backend {
@@ -40,7 +41,7 @@ void showMessageBox(TextView prompt, MessageBoxStyle style, TextView title) {
   UINT type = MB_OK | (style == MessageBoxStyle::Critical ? MB_ICONSTOP : MB_ICONINFORMATION);
   HWND owner = shownWindow();
   if (!owner) type |= MB_TASKMODAL;  // before the window is shown: the program's own box
-  MessageBox(owner, win32::toNative(prompt).c_str(), win32::toNative(title).c_str(), type);
+  win32::messageBoxOnOneLine(owner, win32::toNative(prompt), win32::toNative(title), type);
 }
 
 int runMessageLoop() {

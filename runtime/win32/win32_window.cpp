@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "forms/client_height.h"
 #include "win32/list_item_fit.h"
+#include "win32/window_frame.h"
 #include "win32/window_class_and_fonts.h"
 
 namespace rt::win32 {
@@ -87,9 +89,10 @@ Win32Window::Win32Window(forms::Form& form) : form_(form), defaultIndex_(npos) {
 
   // The layout places the client area; the frame goes around it.
   const forms::Place& area = form.layout().clientArea;
-  RECT r{pixelsX(area.left), pixelsY(area.top), pixelsX(area.left) + pixelsX(area.width),
-         pixelsY(area.top) + pixelsY(area.height)};
-  AdjustWindowRectEx(&r, kWindowStyle, FALSE, kWindowExStyle);
+  const RECT r = windowRectFor(
+      RECT{pixelsX(area.left), pixelsY(area.top), pixelsX(area.left) + pixelsX(area.width),
+           pixelsY(area.top) + pixelsY(area.height)},
+      kWindowStyle, kWindowExStyle, static_cast<UINT>(dpiY_));
   CreateWindowEx(kWindowExStyle, kWindowClassName, toNative(form.caption()).c_str(), kWindowStyle,
                  r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
                  GetModuleHandle(nullptr), this);  // WM_NCCREATE sets hwnd_
@@ -195,10 +198,29 @@ void Win32Window::arrangeStacking() {
 
 void Win32Window::setOuterHeight(int twips) {
   if (!hwnd_) return;
+  // The frame of this system at the window's resolution: the title bars of Windows 10 and
+  // 11 are taller than the classic one that the program's heights were made for, and the
+  // client area keeps the lowest control and some room under it whole.
+  const UINT dpi = dpiOfWindow(hwnd_, static_cast<UINT>(dpiY_));
+  const int frame = frameHeight(kWindowStyle, kWindowExStyle, dpi);
+  const int client = forms::clientHeightPixels(twips, frame, lowestControlBottom(), dpi);
   RECT r{};
   GetWindowRect(hwnd_, &r);
-  SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, std::max(0, pixelsY(twips)),
+  SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, std::max(0, client + frame),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Win32Window::lowestControlBottom() const {
+  LONG lowest = 0;
+  for (const auto& peer : peers_) {
+    HWND hwnd = peer->hwnd();
+    if (!hwnd || !hasStyle(hwnd, WS_VISIBLE)) continue;
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    MapWindowPoints(HWND_DESKTOP, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    lowest = std::max(lowest, r.bottom);
+  }
+  return static_cast<int>(lowest);
 }
 
 void Win32Window::show() {

@@ -100,6 +100,8 @@ class Win32Window : public forms::FormPeer {
   void createControls();
   void release();
   void arrangeStacking();
+  // The bottom edge of the lowest control that is shown, in client pixels.
+  int lowestControlBottom() const;
   HFONT fontFor(const forms::FontLayout& layout);
   std::size_t indexOfWindow(HWND hwnd) const;
 
