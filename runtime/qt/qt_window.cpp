@@ -13,6 +13,7 @@
 
 #include "forms/access_keys.h"
 #include "qt/list_items_model.h"
+#include "qt/qt_accessibility.h"
 #include "qt/qt_fonts.h"
 #include "qt/x11_frame.h"
 
@@ -71,7 +72,7 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
       break;
     }
     case ControlKind::ListBox: {
-      auto* list = new QListView(&window);
+      auto* list = new SpokenListView(&window);
       items_ = new ListItemsModel(static_cast<const forms::ListBox&>(control), list);
       list->setModel(items_);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -109,6 +110,8 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
   }
   widget_->setObjectName(QString::fromUtf8(layout.name.data(),
                                            static_cast<qsizetype>(layout.name.size())));
+  if (!layout.spokenName.empty())
+    widget_->setAccessibleName(toQString(textFromUtf8(layout.spokenName)));
   if (layout.font) widget_->setFont(fontOf(*layout.font));  // else the window's font
   widget_->setGeometry(window.toPixels(layout.place.left), window.toPixels(layout.place.top),
                        window.toPixels(layout.place.width), window.toPixels(layout.place.height));
@@ -116,8 +119,8 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
 
 QtControlPeer::~QtControlPeer() = default;
 
-void QtControlPeer::setVisible(bool visible) {
-  if (widget_) widget_->setVisible(visible);
+void QtControlPeer::setVisible(bool /*visible*/) {
+  if (widget_) window_.applyCoverage();
 }
 
 void QtControlPeer::setEnabled(bool enabled) {
@@ -130,6 +133,9 @@ void QtControlPeer::setEnabled(bool enabled) {
 }
 
 void QtControlPeer::setText(TextView text) {
+  // The program's own text, the countdown's ticks: a reader that asks reads it, but it is
+  // not read out at every change.
+  QuietAccessibility quiet;
   if (auto* edit = qobject_cast<QLineEdit*>(widget_)) edit->setText(toQString(text));
 }
 
@@ -138,11 +144,15 @@ void QtControlPeer::setHeight(int twips) {
 }
 
 void QtControlPeer::clearItems() {
-  if (items_) items_->cleared();
+  if (!items_) return;
+  items_->cleared();
+  window_.listChanged(*this);
 }
 
 void QtControlPeer::addItem(TextView /*item*/) {
-  if (items_) items_->appended();  // the view reads it from the list control
+  if (!items_) return;
+  items_->appended();  // the view reads it from the list control
+  window_.listChanged(*this);
 }
 
 QtWindow::QtWindow(forms::Form& form) : form_(form) {
@@ -157,6 +167,7 @@ QtWindow::QtWindow(forms::Form& form) : form_(form) {
       defaultButton_ = qobject_cast<QPushButton*>(peers_.back()->widget());
   }
   arrangeTabOrderAndStacking();
+  setUpAccessibility();
   const forms::Place& area = layout.clientArea;
   setGeometry(toPixels(area.left), toPixels(area.top), toPixels(area.width), toPixels(area.height));
   setFixedSize(toPixels(area.width), toPixels(area.height));
@@ -244,6 +255,7 @@ void QtWindow::show() {
       break;
     }
   }
+  announceOnShow();
   QWidget::show();
   activateWindow();
 }

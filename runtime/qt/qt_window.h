@@ -16,6 +16,7 @@ namespace rt::qt {
 
 class QtWindow;
 class ListItemsModel;
+class Announcer;
 
 // A peer over one widget (or, for a timer, a QTimer); what a kind does not have, it ignores.
 class QtControlPeer : public forms::ControlPeer {
@@ -55,6 +56,12 @@ class QtWindow : public QWidget, public forms::FormPeer {
   // Alt with this letter, as the forms layer's rule for access keys decides.
   void pressAccessKey(char32_t letter);
 
+  // What screen readers are told (qt_accessibility.cpp). A control covered by another is
+  // hidden, which the user cannot tell, so that neither Tab nor a reader reaches it; a
+  // list read aloud has its lines said once it has been filled.
+  void applyCoverage();
+  void listChanged(const QtControlPeer& list);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -65,11 +72,17 @@ class QtWindow : public QWidget, public forms::FormPeer {
   double logicalDpi() const;
   void applyOuterHeight();
   void arrangeTabOrderAndStacking();
+  void setUpAccessibility();
+  void announceOnShow();
+  QString spokenLines() const;
 
   forms::Form& form_;
   std::vector<std::unique_ptr<QtControlPeer>> peers_;
   QPushButton* defaultButton_ = nullptr;
   int outerHeightTwips_ = -1;
+  Announcer* announcer_ = nullptr;  // owned by the window
+  std::size_t readAloudList_ = forms::kNoControl;
+  bool linesToSay_ = false;
 };
 
 QString toQString(TextView text);
