@@ -33,15 +33,21 @@ void SpokenListView::focusInEvent(QFocusEvent* event) {
   QListView::focusInEvent(event);
   QAbstractItemModel* items = model();
   if (!items || items->rowCount() == 0 || !selectionModel()) return;
-  QModelIndex current = currentIndex();
-  if (!current.isValid()) {
-    current = items->index(std::clamp(row_, 0, items->rowCount() - 1), 0);
-    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+  if (!currentIndex().isValid()) {
+    // Told below, once the list's own focus has been told.
+    QuietAccessibility quiet;
+    selectionModel()->setCurrentIndex(items->index(std::clamp(row_, 0, items->rowCount() - 1), 0),
+                                      QItemSelectionModel::NoUpdate);
   }
-  // Qt tells of the list's focus, but of its current line only when the line changes.
-  QAccessibleEvent focus(this, QAccessible::Focus);
-  focus.setChild(current.row());
-  QAccessible::updateAccessibility(&focus);
+  // Qt tells of the list's focus after this, and of its current line only when the line
+  // changes: the line is told as focused once the list's focus has been told.
+  QTimer::singleShot(0, this, [this] {
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid()) return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current.row());
+    QAccessible::updateAccessibility(&focus);
+  });
 }
 
 void SpokenListView::focusOutEvent(QFocusEvent* event) {
