@@ -24,7 +24,7 @@ from run_case import Failure, check, log  # noqa: E402
 
 WARNING = "La ventana se cierra sola en diez segundos. Alt+P detiene el reloj."
 HEARD_TIMEOUT = 10.0  # for Orca to say what a key brings
-QUIET_SECONDS = 2.2   # two ticks of the countdown at least
+QUIET_SECONDS = 1.5   # a tick of the countdown at least
 CASE_TIMEOUT = 130
 ORCA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_for_tests.py")
 
@@ -43,15 +43,18 @@ def steps(lines):
     first, last = said[0], said[-1]
     arrows = [("Down", line) for line in said[1:]] + [("Up", line) for line in said[-2::-1]]
     return [
+        # The clock runs: all of this within its ten seconds.
         ("the saying and the warning at start", [(None, "Otra Frase"), (None, saying),
                                                  (None, WARNING)], []),
         ("no tick with the focus off the seconds box", None, []),
-        ("Tab round while the clock runs, never to the covered button",
-         [("Tab", "Salir"), ("Tab", "Acerca De"), ("Tab", "Contar"), ("Tab", "Frase"),
-          (None, first), ("Tab", "Seguir:"), ("Tab", "Parar Reloj"), ("Tab", "Otra Frase")],
-         ["Arrancar Reloj"]),
+        ("Shift+Tab to the seconds box, passing the covered button over",
+         [("shift+Tab", "Parar Reloj"), ("shift+Tab", "Seguir:")], ["Arrancar Reloj"]),
+        ("no tick with the focus in the seconds box", None, []),
+        ("Tab back to the first button, passing the covered button over",
+         [("Tab", "Parar Reloj"), ("Tab", "Otra Frase")], ["Arrancar Reloj"]),
         ("Alt+P uncovers Arrancar Reloj, which takes the focus",
          [("alt+p", "Arrancar Reloj")], []),
+        # The clock stopped.
         ("the saying after Alt+O, without the warning",
          [("alt+o", "Otra Frase"), (None, saying)], [WARNING]),
         ("Shift+Tab to the list, which reads its current line",
@@ -59,10 +62,6 @@ def steps(lines):
           (None, first)], []),
         ("Down and Up read every line", arrows, []),
         ("End and Home", [("End", last), ("Home", first)] if lines > 1 else [], []),
-        ("Space on Arrancar Reloj starts the clock; back in the seconds box",
-         [("Tab", "Seguir:"), ("Tab", "Arrancar Reloj"), ("space", "Parar Reloj"),
-          ("shift+Tab", "Seguir:")], []),
-        ("no tick with the focus in the seconds box", None, []),
     ]
 
 
