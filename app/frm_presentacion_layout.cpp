@@ -9,7 +9,7 @@ namespace {
 
 using rt::forms::FontLayout;
 using rt::forms::button, rt::forms::defaultButton, rt::forms::listBox, rt::forms::textBox,
-    rt::forms::label, rt::forms::timer, rt::forms::names;
+    rt::forms::label, rt::forms::timer, rt::forms::names, rt::forms::readAloud;
 
 constexpr FontLayout kScript{"Matura MT Script Capitals", 11.25, 600, false, false, false,
                              rt::kFontCharset};
@@ -22,7 +22,8 @@ constexpr auto kControls = rt::forms::resolve(
         defaultButton("cmdSalir",              "&Salir",          {3000, 120, 1215, 375}, &kSans),
         button(       "cmdAcercaDe",           "&Acerca De",      {4440, 120, 1215, 375}, &kSans),
         button(       "cmdContar",             "&Contar",         {1560, 120, 1215, 375}, &kSans),
-        listBox(      "lstfrase",                                 {120,  600, 8175, 360}),
+        readAloud(listBox("lstfrase",                             {120,  600, 8175, 360}),
+                  "Frase"),
         textBox(      "txtSegundosRiziSeguir", "Text1",           {7920, 240, 255,  285}, &kSans),
         label(        "lblSegundosRiziSeguir", "Seguir:",         {7320, 240, 510,  255}, &kSans,
                       names("txtSegundosRiziSeguir")),
@@ -43,6 +44,9 @@ const rt::forms::FormLayout kPresentacionLayout{
     kScript,
     kControls.controls,
     kControls.stacking,
+    "es",
+    // A user who cannot see the seconds box hears once that the window goes by itself.
+    "La ventana se cierra sola en diez segundos. Alt+P detiene el reloj.",
 };
 
 }  // namespace app

@@ -87,13 +87,31 @@ TEST_F(QtWindowTest, ListAndHeightsAreSetBeforeTheWindowIsFirstShown) {
 TEST_F(QtWindowTest, TabOrderFocusAndDefaultButton) {
   start();
   EXPECT_EQ(top->focusWidget(), widget("cmdOtraFrase"));
-  const char* order[] = {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "lstfrase",
-                         "txtSegundosRiziSeguir", "cmdPausa", "cmdArrancarReloj", "cmdOtraFrase"};
-  QWidget* w = widget(order[0]);
-  for (std::size_t i = 1; i < std::size(order); ++i) {
-    do w = w->nextInFocusChain(); while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top));
-    EXPECT_EQ(w->objectName().toStdString(), order[i]);
-  }
+  // Tab reaches the clock's button that the user sees, never the covered one.
+  auto tabOrder = [&] {
+    std::vector<std::string> order;
+    QWidget* w = widget("cmdOtraFrase");
+    do {
+      order.push_back(w->objectName().toStdString());
+      do w = w->nextInFocusChain(); while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top));
+    } while (w != widget("cmdOtraFrase") && order.size() < 20);
+    return order;
+  };
+  const std::vector<std::string> before = {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar",
+                                           "lstfrase", "txtSegundosRiziSeguir"};
+  auto expected = [&](const char* clockButton) {
+    auto order = before;
+    order.push_back(clockButton);
+    return order;
+  };
+  EXPECT_EQ(tabOrder(), expected("cmdPausa")) << "running: Arrancar Reloj lies covered";
+  window->cmdPausa_Click();
+  EXPECT_EQ(tabOrder(), expected("cmdArrancarReloj")) << "stopped: Arrancar Reloj uncovered";
+  widget("cmdArrancarReloj")->setFocus();
+  window->cmdArrancarReloj_Click();
+  EXPECT_EQ(tabOrder(), expected("cmdPausa"));
+  EXPECT_EQ(top->focusWidget(), widget("cmdPausa")) << "covered, it hands the focus to the cover";
+  EXPECT_TRUE(widget<QPushButton>("cmdSalir")->isDefault());
   EXPECT_EQ(widget("lblSegundosRiziSeguir")->focusPolicy(), Qt::NoFocus);
   for (const char* name : {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "cmdPausa"})
     EXPECT_TRUE(widget(name)->property("text").toString().startsWith('&')) << name;

@@ -2,6 +2,7 @@
 // screen's resolution, fonts, stacking, the keys of a dialog box, the timer, closing and
 // the real message boxes.
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <array>
 #include <cstring>
@@ -262,20 +263,23 @@ TEST_F(Win32WindowTest, StackingTopFirstAndParaRelojCoveringArrancarReloj) {
 TEST_F(Win32WindowTest, TabAndArrowsFollowTheTabOrder) {
   start();
   EXPECT_EQ(focused(), "cmdOtraFrase") << "the first of the tab order has the focus";
+  // While the clock runs, "Arrancar Reloj" lies covered: Tab passes it over.
   const char* order[] = {"cmdSalir", "cmdAcercaDe", "cmdContar", "lstfrase",
-                         "txtSegundosRiziSeguir", "cmdPausa", "cmdArrancarReloj", "cmdOtraFrase"};
+                         "txtSegundosRiziSeguir", "cmdPausa", "cmdOtraFrase"};
   for (const char* expected : order) {
     press(VK_TAB);
     EXPECT_EQ(focused(), expected);
   }
   press(VK_TAB, true);
-  EXPECT_EQ(focused(), "cmdArrancarReloj") << "Shift+Tab goes back";
+  EXPECT_EQ(focused(), "cmdPausa") << "Shift+Tab goes back";
   press(VK_LEFT);
-  EXPECT_EQ(focused(), "cmdPausa") << "an arrow on a button moves as Tab does";
+  EXPECT_EQ(focused(), "txtSegundosRiziSeguir") << "an arrow on a button moves as Tab does";
+  press(VK_TAB);
   press(VK_RIGHT);
-  EXPECT_EQ(focused(), "cmdArrancarReloj");
+  EXPECT_EQ(focused(), "cmdOtraFrase");
 
-  // Hidden, Parar Reloj is passed over; the button that had the focus gives it on.
+  // Hidden, Parar Reloj is passed over; the button that had the focus gives it on to the
+  // one it uncovered, which Tab now reaches.
   press(VK_LEFT);
   EXPECT_EQ(focused(), "cmdPausa");
   press(VK_SPACE);
@@ -283,6 +287,51 @@ TEST_F(Win32WindowTest, TabAndArrowsFollowTheTabOrder) {
   EXPECT_EQ(focused(), "cmdArrancarReloj");
   press(VK_TAB, true);
   EXPECT_EQ(focused(), "txtSegundosRiziSeguir");
+  press(VK_TAB);
+  EXPECT_EQ(focused(), "cmdArrancarReloj");
+  // Covered again with the focus, it hands the focus to the button over it.
+  press(VK_SPACE);
+  EXPECT_TRUE(window->tmrAutomatico.enabled());
+  EXPECT_EQ(focused(), "cmdPausa");
+}
+
+// What a screen reader asks through Active Accessibility: the seconds box under the name
+// of its label, and the covered button not shown.
+TEST_F(Win32WindowTest, ScreenReadersHearTheSecondsBoxNamedAndNotTheCoveredButton) {
+  start();
+  auto accessible = [](HWND hwnd) {
+    IAccessible* object = nullptr;
+    EXPECT_EQ(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                         reinterpret_cast<void**>(&object)),
+              S_OK);
+    return object;
+  };
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  IAccessible* box = accessible(controls["txtSegundosRiziSeguir"]);
+  ASSERT_NE(box, nullptr);
+  BSTR name = nullptr;
+  EXPECT_EQ(box->get_accName(self, &name), S_OK);
+  EXPECT_EQ(std::wstring(name ? name : L""), L"Seguir:");
+  SysFreeString(name);
+  BSTR text = nullptr;
+  EXPECT_EQ(box->get_accValue(self, &text), S_OK) << "the rest is the system's own";
+  EXPECT_EQ(std::wstring(text ? text : L""), L"10");
+  SysFreeString(text);
+  box->Release();
+
+  auto invisible = [&](const char* name) {
+    IAccessible* button = accessible(controls[name]);
+    VARIANT state{};
+    EXPECT_EQ(button->get_accState(self, &state), S_OK);
+    button->Release();
+    return (state.lVal & STATE_SYSTEM_INVISIBLE) != 0;
+  };
+  EXPECT_TRUE(invisible("cmdArrancarReloj")) << "covered by Parar Reloj";
+  EXPECT_FALSE(invisible("cmdPausa"));
+  window->cmdPausa_Click();
+  EXPECT_FALSE(invisible("cmdArrancarReloj")) << "uncovered";
 }
 
 TEST_F(Win32WindowTest, EnterClicksTheFocusedButtonOrElseSalirAndEscapeDoesNothing) {

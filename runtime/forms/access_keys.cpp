@@ -33,6 +33,14 @@ bool covered(const FormLayout& layout, std::span<const ControlState> states, std
 
 }  // namespace
 
+bool isCovered(const FormLayout& layout, std::span<const ControlState> states, std::size_t index) {
+  if (states.size() != layout.controls.size() || layout.stacking.size() != layout.controls.size())
+    return false;
+  for (std::size_t depth = 0; depth < layout.stacking.size(); ++depth)
+    if (layout.stacking[depth] == index) return covered(layout, states, depth);
+  return false;
+}
+
 char32_t accessKeyOf(std::string_view text) {
   for (std::size_t at = 0; at + 1 < text.size(); ++at) {
     if (text[at] != '&') continue;

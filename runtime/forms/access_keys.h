@@ -29,6 +29,11 @@ struct AccessKeyAction {
   std::size_t index = 0;  // the control, for Click and Focus
 };
 
+// Whether the control at `index` lies beneath a visible control above it in the stacking
+// (states: one per control of the layout). The user cannot see it: neither its access key
+// nor Tab reaches it, and screen readers are not told of it.
+bool isCovered(const FormLayout& layout, std::span<const ControlState> states, std::size_t index);
+
 // The access key of a control's text: the character after a single "&", in lower case
 // where it is a Latin letter; 0 when the text has none ("&&" is a plain "&").
 char32_t accessKeyOf(std::string_view text);

@@ -48,6 +48,10 @@ struct ControlLayout {
   bool isDefault = false;            // the button that Enter clicks
   int intervalMs = 0;                // timers: the tick interval
   LabelFor names{};                  // labels
+  // For screen readers: the name of a control that shows no text of its own, and, for a
+  // list, whether its lines are read out each time it is filled anew.
+  std::string_view spokenName{};
+  bool readAloud = false;
 };
 
 struct FormLayout {
@@ -57,6 +61,10 @@ struct FormLayout {
   FontLayout font;
   std::span<const ControlLayout> controls;  // in tab order
   std::span<const std::size_t> stacking;    // every control's index once, top first
+  // For screen readers: the language of the window's texts (a BCP 47 tag such as "es"),
+  // and what they say once, when the window is first shown, after its lines read aloud.
+  std::string_view language{};
+  std::string_view spokenOnShow{};
 };
 
 // --- Rows of a layout, one kind word each, as a resource script writes them. The order of
@@ -87,6 +95,12 @@ constexpr ControlLayout timer(std::string_view name, int intervalMs) {
   return {name, ControlKind::Timer, "", {}, nullptr, false, intervalMs};
 }
 constexpr LabelFor names(std::string_view control) { return {control}; }
+// A list whose lines screen readers read out whenever it is filled, under this name.
+constexpr ControlLayout readAloud(ControlLayout list, std::string_view spokenName) {
+  list.spokenName = spokenName;
+  list.readAloud = true;
+  return list;
+}
 
 // The rows with every name that they and the stacking give resolved to an index.
 template <std::size_t N>

@@ -18,6 +18,7 @@
 #include "qt/border_rows.h"
 #include "forms/default_button.h"
 #include "qt/list_items_model.h"
+#include "qt/qt_accessibility.h"
 #include "qt/qt_fonts.h"
 #include "qt/wayland_title_bar.h"
 #include "qt/x11_frame.h"
@@ -77,7 +78,7 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
       break;
     }
     case ControlKind::ListBox: {
-      auto* list = new QListView(&window);
+      auto* list = new SpokenListView(&window);
       items_ = new ListItemsModel(static_cast<const forms::ListBox&>(control), list);
       list->setModel(items_);
       list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -115,6 +116,8 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
   }
   widget_->setObjectName(QString::fromUtf8(layout.name.data(),
                                            static_cast<qsizetype>(layout.name.size())));
+  if (!layout.spokenName.empty())
+    widget_->setAccessibleName(toQString(textFromUtf8(layout.spokenName)));
   if (layout.font) widget_->setFont(fontOf(*layout.font));  // else the window's font
   widget_->setGeometry(window.toPixels(layout.place.left), window.toPixels(layout.place.top),
                        window.toPixels(layout.place.width), window.toPixels(layout.place.height));
@@ -122,8 +125,8 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
 
 QtControlPeer::~QtControlPeer() = default;
 
-void QtControlPeer::setVisible(bool visible) {
-  if (widget_) widget_->setVisible(visible);
+void QtControlPeer::setVisible(bool /*visible*/) {
+  if (widget_) window_.applyCoverage();
 }
 
 void QtControlPeer::setEnabled(bool enabled) {
@@ -136,6 +139,9 @@ void QtControlPeer::setEnabled(bool enabled) {
 }
 
 void QtControlPeer::setText(TextView text) {
+  // The program's own text, the countdown's ticks: a reader that asks reads it, but it is
+  // not read out at every change.
+  QuietAccessibility quiet;
   if (auto* edit = qobject_cast<QLineEdit*>(widget_)) edit->setText(toQString(text));
 }
 
@@ -148,11 +154,15 @@ void QtControlPeer::setHeight(int twips) {
 }
 
 void QtControlPeer::clearItems() {
-  if (items_) items_->cleared();
+  if (!items_) return;
+  items_->cleared();
+  window_.listChanged(*this);
 }
 
 void QtControlPeer::addItem(TextView /*item*/) {
-  if (items_) items_->appended();  // the view reads it from the list control
+  if (!items_) return;
+  items_->appended();  // the view reads it from the list control
+  window_.listChanged(*this);
 }
 
 QtWindow::QtWindow(forms::Form& form) : form_(form), frame_([this] { frameChanged(); }) {
@@ -173,6 +183,7 @@ QtWindow::QtWindow(forms::Form& form) : form_(form), frame_([this] { frameChange
   focusFollower_ =
       QObject::connect(qApp, &QApplication::focusChanged, this, [this] { followFocus(); });
   arrangeTabOrderAndStacking();
+  setUpAccessibility();
   const forms::Place& area = layout.clientArea;
   setGeometry(toPixels(area.left), toPixels(area.top), toPixels(area.width), toPixels(area.height));
   setFixedSize(toPixels(area.width), toPixels(area.height));
@@ -284,6 +295,7 @@ void QtWindow::show() {
     }
   }
   followFocus();
+  announceOnShow();
   // Mapped once, at its final height: where the window manager tells the frame before the
   // window is mapped, the window waits for it, a moment at most.
   if (frame_.requestBeforeMap(*this)) {

@@ -17,6 +17,7 @@ namespace rt::qt {
 
 class QtWindow;
 class ListItemsModel;
+class Announcer;
 
 // A peer over one widget (or, for a timer, a QTimer); what a kind does not have, it ignores.
 class QtControlPeer : public forms::ControlPeer {
@@ -59,6 +60,12 @@ class QtWindow : public QWidget, public forms::FormPeer {
   // button, or else the window's default.
   void followFocus();
 
+  // What screen readers are told (qt_accessibility.cpp). A control covered by another is
+  // hidden, which the user cannot tell, so that neither Tab nor a reader reaches it; a
+  // list read aloud has its lines said once it has been filled.
+  void applyCoverage();
+  void listChanged(const QtControlPeer& list);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -77,6 +84,9 @@ class QtWindow : public QWidget, public forms::FormPeer {
   // How long the window waits, unmapped, for the frame that the window manager has been
   // asked for; they answer within milliseconds.
   static constexpr int kFrameWaitMs = 500;
+  void setUpAccessibility();
+  void announceOnShow();
+  QString spokenLines() const;
 
   forms::Form& form_;
   std::vector<std::unique_ptr<QtControlPeer>> peers_;
@@ -87,6 +97,9 @@ class QtWindow : public QWidget, public forms::FormPeer {
   X11Frame frame_;
   bool waitingForFrame_ = false;
   bool mapped_ = false;
+  Announcer* announcer_ = nullptr;  // owned by the window
+  std::size_t readAloudList_ = forms::kNoControl;
+  bool linesToSay_ = false;
 };
 
 QString toQString(TextView text);

@@ -31,10 +31,8 @@ const std::vector<Win32Window*>& liveWindows() { return windows(); }
 Win32ControlPeer::Win32ControlPeer(Win32Window& window, forms::Control& control, HWND hwnd)
     : window_(window), control_(control), hwnd_(hwnd) {}
 
-void Win32ControlPeer::setVisible(bool visible) {
-  if (!hwnd_) return;
-  if (!visible) window_.leaveControl(control_.index());
-  ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+void Win32ControlPeer::setVisible(bool /*visible*/) {
+  if (hwnd_) window_.applyCoverage();
 }
 
 void Win32ControlPeer::setEnabled(bool enabled) {
@@ -105,6 +103,8 @@ Win32Window::Win32Window(forms::Form& form) : form_(form), defaultIndex_(npos) {
     throw;
   }
   arrangeStacking();
+  applyCoverage();
+  nameControlsAfterTheirLabels();
   // Access keys are drawn underlined, and the focus is drawn, from the start; the system
   // would otherwise hide both until a key is pressed.
   SendMessage(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);

@@ -82,6 +82,11 @@ class Win32Window : public forms::FormPeer {
   // Before a control is hidden: the focus moves on to the next control.
   void leaveControl(std::size_t index);
 
+  // What screen readers are told (win32_accessibility.cpp): a control covered by another
+  // is hidden; a control named by a label answers to the label's text.
+  void applyCoverage();
+  void nameControlsAfterTheirLabels();
+
   void startTimer(std::size_t index, int intervalMs);
   void stopTimer(std::size_t index);
 

@@ -541,9 +541,37 @@ def find_box(tree):
     return None
 
 
+def main_window(tree):
+    """The program's window, when its list is on the bus, with its application's locale."""
+    for application in tree:
+        for top in application.get("children", []):
+            if top["name"] == CAPTION and any(n["role"] == "list" for n in walk(top)):
+                return top, application.get("locale", "")
+    return None
+
+
+def showing(nodes, name):
+    found = [n for n in nodes if n["role"] == "push button" and n["name"] == name]
+    check(len(found) == 1, f"{len(found)} buttons {name!r} on the accessibility bus")
+    return "showing" in found[0]["states"]
+
+
+def focused_names(nodes):
+    return [f"{n['role']} {n['name']!r}" for n in nodes if "focused" in n["states"]]
+
+
 def case_accessibility(session, args):
     session.start(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     window = session.wait_window("main")
+    # While the clock runs, "Parar Reloj" covers "Arrancar Reloj": only the one is shown.
+    main, locale = session.wait_accessible("the window", main_window)
+    nodes = list(walk(main))
+    check(showing(nodes, "Parar Reloj") and not showing(nodes, "Arrancar Reloj"),
+          "while the clock runs, the covered 'Arrancar Reloj' is reported as showing")
+    check(locale.split("_")[0] == "es", f"the application reports the locale {locale!r}")
+    lists = [n for n in nodes if n["role"] == "list"]
+    check([n["name"] for n in lists] == ["Frase"],
+          f"the list is named {[n['name'] for n in lists]}, expected ['Frase']")
     # The count report stops the clock, which leaves all the time needed to read both.
     session.press(window, "alt+c")
     box = session.wait_window("box")
@@ -583,8 +611,23 @@ def case_accessibility(session, args):
     log(f"read: buttons {sorted(buttons)}, seconds {seconds[0]['text']!r}, "
         f"saying {items}, report {box_texts[0]!r}")
 
+    check(showing(nodes, "Arrancar Reloj") and not showing(nodes, "Parar Reloj"),
+          "with the clock stopped, 'Arrancar Reloj' is not the one reported as showing")
+
+    # The focus through the list and on: no line of it stays focused.
     session.press(box, "Return")
     session.wait_window_gone(box)
+    session.press(window, "Tab")  # from "Contar" to the list
+    session.wait_accessible("a focused line of the list", lambda tree: [
+        n for n in walk(main_window(tree)[0]) if n["role"] == "list item" and
+        "focused" in n["states"]] if main_window(tree) else None)
+    session.press(window, "Tab")  # on to the seconds box
+    nodes = list(walk(session.wait_accessible("the focus in the seconds box", lambda tree: (
+        main_window(tree) and any(n["role"] == "text" and "focused" in n["states"]
+                                  for n in walk(main_window(tree)[0])) and
+        main_window(tree)[0]))))
+    check(len(focused_names(nodes)) == 1,
+          f"more than the seconds box reports the focus: {focused_names(nodes)}")
     session.press(window, "alt+s")
     check(session.wait_exit() == 0, f"exit status {session.proc.returncode}, expected 0")
 
