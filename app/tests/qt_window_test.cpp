@@ -111,7 +111,9 @@ TEST_F(QtWindowTest, TabOrderFocusAndDefaultButton) {
   window->cmdArrancarReloj_Click();
   EXPECT_EQ(tabOrder(), expected("cmdPausa"));
   EXPECT_EQ(top->focusWidget(), widget("cmdPausa")) << "covered, it hands the focus to the cover";
-  EXPECT_TRUE(widget<QPushButton>("cmdSalir")->isDefault());
+  // The focused push button is the one Enter clicks, and the only one marked so.
+  EXPECT_TRUE(widget<QPushButton>("cmdPausa")->isDefault());
+  EXPECT_FALSE(widget<QPushButton>("cmdSalir")->isDefault());
   EXPECT_EQ(widget("lblSegundosRiziSeguir")->focusPolicy(), Qt::NoFocus);
   for (const char* name : {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "cmdPausa"})
     EXPECT_TRUE(widget(name)->property("text").toString().startsWith('&')) << name;

@@ -130,6 +130,8 @@ void QtWindow::applyCoverage() {
     w->setVisible(false);
   }
   for (QWidget* w : hidden) w->setVisible(false);
+  // The focus may have moved without the application's focus signal (a window not active).
+  followFocus();
 }
 
 QString QtWindow::spokenLines() const {
