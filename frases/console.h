@@ -36,15 +36,4 @@ std::string_view platformLineEnd();
 // All of standard input, as bytes (a console's input as UTF-8).
 std::string readAllInput();
 
-// The host's paths: whether a character ends a folder's name in one ('/', and '\\' on
-// Windows), and whether anything, a dangling link even, is at a path.
-bool isPathSeparator(char c);
-bool pathExists(const std::string& hostPath);
-
-// The system's own text for one of its error codes (errno, or GetLastError on Windows).
-std::string systemReason(int code);
-// Whether a system code says no more than the run-time error it was raised with: the file
-// or folder is not there, no permission, a folder where a file was wanted.
-bool systemCodeMeans(int code, int errorNumber);
-
 }  // namespace frases

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console.h"
 #include "errors.h"
+#include "host_system.h"
 #include "line_reader.h"
 #include "report_texts.h"
 #include "visible_text.h"

@@ -4,6 +4,7 @@
 #include "console.h"
 #include "errors.h"
 #include "findings.h"
+#include "host_system.h"
 #include "line_encoding.h"
 #include "new_text.h"
 #include "os_file.h"

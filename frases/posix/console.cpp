@@ -4,13 +4,11 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <libintl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "commands.h"
-#include "errors.h"
+#include "host_system.h"
 
 namespace frases {
 namespace {
@@ -72,28 +70,4 @@ std::string readAllInput() {
     all.append(buffer, got);
   return all;
 }
-
-bool isPathSeparator(char c) { return c == '/'; }
-
-bool pathExists(const std::string& hostPath) {
-  struct stat st {};
-  return ::lstat(hostPath.c_str(), &st) == 0;
-}
-
-std::string systemReason(int code) { return std::strerror(code); }
-
-bool systemCodeMeans(int code, int errorNumber) {
-  switch (errorNumber) {
-    case rt::err::kFileNotFound:
-    case rt::err::kPathNotFound:
-      return code == ENOENT;
-    case rt::err::kPermissionDenied:
-      return code == EACCES || code == EPERM;
-    case rt::err::kPathFileAccess:
-      return code == EISDIR;
-    default:
-      return false;
-  }
-}
-
 }  // namespace frases

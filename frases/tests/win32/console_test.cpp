@@ -65,11 +65,13 @@ std::wstring shownOnConsole(const std::wstring& arguments, DWORD& status) {
 }
 
 // A saying in Windows-1252 and one in UTF-8, a file's name with accents: each shown as the
-// characters it is, on standard output and on standard error alike.
+// characters it is, on standard output and on standard error alike; control characters
+// shown as "^[" and the like.
 TEST(Console, ShowsTextAndNamesWithTheirAccents) {
   ScratchFolder folder;
   writeBytes(folder / "f.txt", "$\r\n1\r\n*\r\n1\r\nA\xF1o nuevo, l\xEDnea nueva.\r\n*\r\n");
   writeBytes(folder / "fortunes", "El a\xC3\xB1o que viene\n%\n");
+  writeBytes(folder / "esc.txt", "$\r\n1\r\n*\r\n1\r\n\x1B[2Jborrado\r\n*\r\n");
   const std::wstring missing = (folder.path() / L"all\u00ED.txt").wstring();
   struct Case {
     std::wstring arguments;
@@ -80,6 +82,8 @@ TEST(Console, ShowsTextAndNamesWithTheirAccents) {
       {L"mostrar \"" + (folder / "f.txt").wstring() + L"\"", 0, L"A\u00F1o nuevo, l\u00EDnea nueva."},
       {L"importar \"" + (folder / "fortunes").wstring() + L"\"", 0, L"El a\u00F1o que viene"},
       {L"revisar \"" + missing + L"\"", 2, missing + L": error: el archivo no existe"},
+      // A file's escape sequence cannot drive the console.
+      {L"mostrar \"" + (folder / "esc.txt").wstring() + L"\"", 0, L"^[[2Jborrado"},
   };
   for (const Case& c : cases) {
     DWORD status = 99;
