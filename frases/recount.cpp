@@ -46,15 +46,19 @@ void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review&
   review.declaredError = 0;
   review.declaredIsNumber = true;
   if (plan.addedLines > 0) {
-    // The last entry, which ran to the end of the file, now has its end line, and the
-    // window's height for its lines is judged as for every other entry.
-    EntryRecord& last = review.entries[static_cast<std::size_t>(plan.target - 1)];
-    last.endLine = review.lines + plan.addedLines;
-    try {
-      phrases::windowHeight(phrases::listHeight(static_cast<rt::Integer>(last.textLines)));
-      last.outcome = Outcome::Shown;
-    } catch (const rt::RuntimeError&) {
-      last.outcome = Outcome::Overflow;
+    // The entries that ran to the end of the file (the last one, and one whose skipped
+    // line opened it) now have their end line, and the window's height for their lines is
+    // judged as for every other entry.
+    for (long k = 0; k < plan.target; ++k) {
+      EntryRecord& e = review.entries[static_cast<std::size_t>(k)];
+      if (!e.firstTextLine || e.endLine || e.outcome != Outcome::PastEnd) continue;
+      e.endLine = review.lines + plan.addedLines;
+      try {
+        phrases::windowHeight(phrases::listHeight(static_cast<rt::Integer>(e.textLines)));
+        e.outcome = Outcome::Shown;
+      } catch (const rt::RuntimeError&) {
+        e.outcome = Outcome::Overflow;
+      }
     }
     review.lastLacksEndLine = false;
     review.lines += plan.addedLines;
