@@ -1,5 +1,6 @@
 // The safe write on Windows: ReplaceFile failing halfway leaves the old file in its place,
-// and what a killed run left beside the file the next run deletes.
+// a read-only file is refused, and what a killed run left beside the file the next run
+// deletes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,6 +22,20 @@ TEST(SafeWriteWin32, AReplaceFailedHalfwayPutsTheOldFileBack) {
   setHalfwayReplaceForTesting(false);
   EXPECT_EQ(result.status, 2);
   EXPECT_NE(result.err.find("no se puede reemplazar"), std::string::npos) << result.err;
+  EXPECT_EQ(readBytes(folder / "f.txt"), kBroken);
+  EXPECT_EQ(folder.names(), "f.txt");
+}
+
+// As an editor does, a read-only file is refused, and nothing changes.
+TEST(SafeWriteWin32, RefusesAReadOnlyFile) {
+  ScratchFolder folder;
+  writeBytes(folder / "f.txt", kBroken);
+  const std::wstring path = (folder / "f.txt").wstring();
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  const CommandResult result = recountFile({(folder / "f.txt").string(), "f.txt"}, false);
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("no tiene permiso para escribir en"), std::string::npos) << result.err;
   EXPECT_EQ(readBytes(folder / "f.txt"), kBroken);
   EXPECT_EQ(folder.names(), "f.txt");
 }
