@@ -9,7 +9,6 @@
 #include "findings.h"
 #include "line_encoding.h"
 #include "new_text.h"
-#include "phrase_file.h"
 #include "patch.h"
 #include "review.h"
 #include "safe_write.h"
@@ -19,22 +18,6 @@ namespace frases {
 namespace {
 
 std::string n(long value) { return std::to_string(value); }
-
-// The new file, checked by what was written: its size, and its count line read back by the
-// rule that reads every count line. The rest is the old file's bytes, copied as they were,
-// and the new entry, made of lines checked as they were read.
-void checkAdded(const std::string& newFile, const Review& old, const std::vector<Edit>& edits,
-                long declared) {
-  std::uint64_t size = old.layout.size;
-  for (const Edit& e : edits) size = size - e.removed + e.inserted.size();
-  const LineHead head = lineHeadAt(newFile, old.countLineOffset);
-  const std::string& written = edits.front().inserted;
-  const std::size_t compared = std::min(written.size(), kHeadBytes);
-  if (stampOf(newFile).size != size || head.bytes.compare(0, compared, written, 0, compared) != 0 ||
-      phrases::declaredCount(rt::Line(std::string_view(head.bytes).substr(0, rt::LineReader::kKeptPrefix))) !=
-          declared)
-    throw WriteError("el archivo nuevo no quedó como debía; no se cambió nada", false);
-}
 
 }  // namespace
 
@@ -105,7 +88,9 @@ CommandResult addEntry(const PhraseFileArgument& file, const ByteSource& input) 
     replaceFile(
         host, stamp,
         [&](const Sink& sink, const OldBytes& old) { writePatched(review.layout.size, edits, sink, old); },
-        [&](const std::string& newFile) { checkAdded(newFile, review, edits, found + 1); });
+        [&](const std::string& newFile) {
+          checkPatched(newFile, review.layout.size, edits, review.countLineOffset, *count, found + 1);
+        });
   } catch (const WriteError& e) {
     if (e.inPlace()) return {kCannot, done, prefix + e.what() + "\n"};
     return {e.refused() ? kProblems : kCannot, "", prefix + "no se cambió nada: " + e.what() + "\n"};

@@ -20,4 +20,11 @@ struct Edit {
 void writePatched(std::uint64_t oldSize, const std::vector<Edit>& edits, const Sink& sink,
                   const OldBytes& old);
 
+// The new file that writePatched wrote, checked by what was written rather than read again
+// whole: its size, and its count line, at countLineOffset, read back as countHead and by the
+// rule that reads every count line as declaring `declared`; the rest is the old file's
+// bytes as they were and the edits' own. Throws WriteError.
+void checkPatched(const std::string& newFile, std::uint64_t oldSize, const std::vector<Edit>& edits,
+                  std::uint64_t countLineOffset, const std::string& countHead, long declared);
+
 }  // namespace frases

@@ -15,34 +15,49 @@ namespace {
 
 std::string n(long value) { return std::to_string(value); }
 
-// The new file, checked by what was written: its size, and its count line read back by
-// the rule that reads every count line; the rest of it is the old file's bytes, copied as
-// they were, with the end line after them. The reading of the old file then stands for the
-// new one: its count is the target, and an added end line ends the last entry.
+// Whether the added end line may be the first text line of an entry opened just before it:
+// one whose skipped line is the old file's last line (or one past those that are recorded).
+bool endLineMayOpenText(const Review& review, const RecountPlan& plan) {
+  if (plan.addedLines == 0) return false;
+  if (review.openingLines > kMostDrawable) return true;
+  for (auto e = review.entries.begin() + plan.target; e != review.entries.end(); ++e)
+    if (e->openingLine == review.lines - 1) return true;
+  return false;
+}
+
+// The new file, checked by what was written. The reading of the old file then stands for
+// the new one: its count is the target, and an added end line ends the last entry. Where
+// the end line would give another entry its text, the new file is read again whole.
 void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review& review) {
-  const auto wrong = [] { return WriteError("el archivo nuevo no quedó como debía; no se cambió nada", false); };
-  std::uint64_t size = review.layout.size;
-  for (const Edit& e : plan.edits) size = size - e.removed + e.inserted.size();
-  const LineHead head = lineHeadAt(newFile, review.countLineOffset);
-  const std::size_t compared = std::min(plan.countHead.size(), kHeadBytes);
-  if (stampOf(newFile).size != size || head.bytes.size() < compared ||
-      head.bytes.compare(0, compared, plan.countHead, 0, compared) != 0 ||
-      phrases::declaredCount(rt::Line(std::string_view(head.bytes).substr(0, rt::LineReader::kKeptPrefix))) !=
-          plan.target)
-    throw wrong();
+  checkPatched(newFile, review.layout.size, plan.edits, review.countLineOffset, plan.countHead,
+               plan.target);
+  if (endLineMayOpenText(review, plan)) {
+    const long oldLines = review.lines;
+    std::deque<EntryRecord>().swap(review.entries);  // the new file's take their place
+    Review r = reviewFile(newFile, ReviewDepth::Rules);
+    if (r.readError || r.declaredError || r.declared != plan.target ||
+        r.entriesFound != plan.target || r.lastLacksEndLine || r.lines != oldLines + plan.addedLines)
+      throw WriteError("el archivo nuevo no quedó como debía; no se cambió nada", false);
+    review = std::move(r);
+    return;
+  }
   review.declared = plan.target;
   review.declaredError = 0;
   review.declaredIsNumber = true;
   if (plan.addedLines > 0) {
-    // The last entry, which ran to the end of the file, now has its end line, and the
-    // window's height for its lines is judged as for every other entry.
-    EntryRecord& last = review.entries[static_cast<std::size_t>(plan.target - 1)];
-    last.endLine = review.lines + plan.addedLines;
-    try {
-      phrases::windowHeight(phrases::listHeight(static_cast<rt::Integer>(last.textLines)));
-      last.outcome = Outcome::Shown;
-    } catch (const rt::RuntimeError&) {
-      last.outcome = Outcome::Overflow;
+    // The entries that ran to the end of the file (the last one, and one whose skipped
+    // line opened it) now have their end line, and the window's height for their lines is
+    // judged as for every other entry.
+    for (long k = 0; k < plan.target; ++k) {
+      EntryRecord& e = review.entries[static_cast<std::size_t>(k)];
+      if (!e.firstTextLine || e.endLine || e.outcome != Outcome::PastEnd) continue;
+      e.endLine = review.lines + plan.addedLines;
+      try {
+        phrases::windowHeight(phrases::listHeight(static_cast<rt::Integer>(e.textLines)));
+        e.outcome = Outcome::Shown;
+      } catch (const rt::RuntimeError&) {
+        e.outcome = Outcome::Overflow;
+      }
     }
     review.lastLacksEndLine = false;
     review.lines += plan.addedLines;

@@ -82,7 +82,11 @@ void setHardLinksForTesting(bool available);
 // Linux: act as on a file system without unnamed files (O_TMPFILE), where the new file is
 // written under a temporary name.
 void setUnnamedFilesForTesting(bool available);
-#if !defined(_WIN32)
+#if defined(_WIN32)
+// Windows: ReplaceFile fails halfway, after moving the old file to the backup's name
+// (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2).
+void setHalfwayReplaceForTesting(bool halfway);
+#else
 // POSIX: every fsync of the write goes through `sync` (nothing: fsync itself).
 void setFsyncForTesting(std::function<int(int fd)> sync);
 #endif

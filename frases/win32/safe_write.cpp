@@ -36,19 +36,99 @@ FileStamp stampOfWide(const std::wstring& path, const std::string& shown) {
   return stamp;
 }
 
+int staleAge = 60;
+bool halfwayReplace = false;
+
+// ReplaceFile, or for the tests its failure halfway: the old file moved to the backup's
+// name and the new one not put in its place.
+BOOL replaceOldFile(const wchar_t* target, const wchar_t* replacement, const wchar_t* backup) {
+  if (!halfwayReplace)
+    return ReplaceFileW(target, replacement, backup, REPLACEFILE_WRITE_THROUGH, nullptr, nullptr);
+  MoveFileExW(target, backup, MOVEFILE_REPLACE_EXISTING);
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+  return FALSE;
+}
+
+// The temporary file held now, deleted when the console ends the program (Ctrl+C,
+// Ctrl+Break, the console closed); the lock keeps the handler and the replace apart.
+CRITICAL_SECTION heldLock;
+std::wstring heldName;
+
+BOOL WINAPI deleteHeldName(DWORD) {
+  EnterCriticalSection(&heldLock);  // kept: the program ends with the default handler
+  if (!heldName.empty()) DeleteFileW(heldName.c_str());
+  return FALSE;
+}
+
+void holdName(const std::wstring& name) {
+  static const bool installed = [] {
+    InitializeCriticalSection(&heldLock);
+    return SetConsoleCtrlHandler(deleteHeldName, TRUE) != 0;
+  }();
+  (void)installed;
+  EnterCriticalSection(&heldLock);
+  heldName = name;
+  LeaveCriticalSection(&heldLock);
+}
+
+void releaseName() {
+  EnterCriticalSection(&heldLock);
+  heldName.clear();
+  LeaveCriticalSection(&heldLock);
+}
+
+// "~NAME." and the digits of a process number and ".tmp": the program's temporary files.
+bool isTemporaryOf(const std::wstring& candidate, const std::wstring& name) {
+  const std::wstring head = L"~" + name + L".";
+  if (candidate.size() <= head.size() + 4 || candidate.compare(0, head.size(), head) != 0 ||
+      candidate.compare(candidate.size() - 4, 4, L".tmp") != 0)
+    return false;
+  for (std::size_t i = head.size(); i < candidate.size() - 4; ++i)
+    if (candidate[i] < L'0' || candidate[i] > L'9') return false;
+  return true;
+}
+
+// Deletes what killed runs left beside the file: the program's temporary files last
+// written longer ago than a run takes, that no run holds open.
+void removeStaleTemporaries(const std::wstring& file) {
+  const std::wstring folder = folderOf(file);
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((folder + L"\\~" + nameOf(file) + L".*.tmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  FILETIME nowTime{};
+  GetSystemTimeAsFileTime(&nowTime);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !isTemporaryOf(found.cFileName, nameOf(file)))
+      continue;
+    const std::uint64_t age = ticks(nowTime) - std::min(ticks(nowTime), ticks(found.ftLastWriteTime));
+    if (age < static_cast<std::uint64_t>(staleAge) * 10000000u) continue;
+    // Opened with no sharing, which fails while a run has it open, and deleted on closing.
+    const HANDLE stale = CreateFileW((folder + L"\\" + found.cFileName).c_str(), DELETE, 0, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (stale != INVALID_HANDLE_VALUE) CloseHandle(stale);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 // A new file beside the target, deleted unless it was kept.
 class TemporaryFile {
  public:
   explicit TemporaryFile(const std::wstring& besides) {
     path_ = folderOf(besides) + L"\\~" + nameOf(besides) + L"." +
             std::to_wstring(GetCurrentProcessId()) + L".tmp";
-    handle_ = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    // Shared for deleting only: the console's handler deletes it while it is open.
+    handle_ = CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) fail("no se puede crear un archivo en " + utf8From(folderOf(besides)));
+    holdName(path_);
   }
   ~TemporaryFile() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
     if (!kept_) DeleteFileW(path_.c_str());
+    releaseName();
   }
   const std::wstring& path() const { return path_; }
   void write(std::string_view bytes) {
@@ -128,6 +208,11 @@ void replaceFile(const std::string& hostPath, const FileStamp& expected, const P
   const std::wstring backup = target + L".bak";
   if (stampOfWide(target, hostPath) != expected)
     throw WriteError(hostPath + " cambió mientras se trabajaba en él", true);
+  // As an editor does: a read-only file is not replaced.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    throw WriteError("no tiene permiso para escribir en " + hostPath + " (es de solo lectura)", false);
+  removeStaleTemporaries(target);
 
   atWriteStep(WriteStep::Create);
   TemporaryFile file(target);
@@ -145,15 +230,20 @@ void replaceFile(const std::string& hostPath, const FileStamp& expected, const P
 
   atWriteStep(WriteStep::Backup);
   atWriteStep(WriteStep::Replace);
-  if (!ReplaceFileW(target.c_str(), file.path().c_str(), backup.c_str(),
-                    REPLACEFILE_WRITE_THROUGH, nullptr, nullptr)) {
+  // Held so that the console's handler deletes the new file before or after, never while
+  // it takes the old one's place.
+  EnterCriticalSection(&heldLock);
+  if (!replaceOldFile(target.c_str(), file.path().c_str(), backup.c_str())) {
     const DWORD error = GetLastError();
+    LeaveCriticalSection(&heldLock);
     // The old file may have been moved to the backup's name already: put it back.
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
       MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
     fail("no se puede reemplazar " + hostPath, error);
   }
   file.keep();
+  heldName.clear();
+  LeaveCriticalSection(&heldLock);
   // REPLACEFILE_WRITE_THROUGH has flushed the names; the step stays for the tests' seam.
   try {
     atWriteStep(WriteStep::FlushFolder);
@@ -167,11 +257,16 @@ std::string backupPathOf(const std::string& hostPath) { return hostPath + ".bak"
 
 // ReplaceFile keeps the backup by a rename: no second name is needed.
 void setHardLinksForTesting(bool) {}
+// Windows has no unnamed files: the new file always has its temporary name.
+void setUnnamedFilesForTesting(bool) {}
+void setStaleAgeForTesting(int seconds) { staleAge = seconds; }
+void setHalfwayReplaceForTesting(bool halfway) { halfwayReplace = halfway; }
 
 void createFile(const std::string& hostPath, const Producer& produce) {
   const std::wstring target = wideFrom(hostPath);
   if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
     throw WriteError(hostPath + " ya existe: no se sobrescribe", true);
+  removeStaleTemporaries(target);
   atWriteStep(WriteStep::Create);
   TemporaryFile file(target);
   writeAll(file, produce);
