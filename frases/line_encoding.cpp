@@ -41,18 +41,25 @@ class TwoByteForms {
   // The next sixteen bytes of the line.
   void add(__m128i raw) {
     const __m128i leads = leadBytes(raw);
+    const __m128i conts = continuationBytes(raw);
     const __m128i before = _mm_or_si128(_mm_slli_si128(leads, 1), _mm_srli_si128(leads_, 15));
-    note(raw, leads, before, _mm_set1_epi8(-1));
+    other_ = _mm_or_si128(other_, _mm_andnot_si128(_mm_or_si128(leads, conts), raw));
+    mismatch_ = _mm_or_si128(mismatch_, _mm_xor_si128(conts, before));
+    high_ = _mm_or_si128(high_, raw);
     leads_ = leads;
   }
-  // The sixteen bytes that end the line, of which the first 16 - width were added already.
+  // The sixteen bytes that end the line, of which the first 16 - width were added already:
+  // their places are left out, and the lead bytes before the new ones are in these sixteen.
   void addLast(__m128i raw, std::size_t width) {
     static constexpr char kLastOnes[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
                                            0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1,
                                            -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastOnes + width));
     const __m128i leads = leadBytes(raw);
-    note(raw, leads, _mm_slli_si128(leads, 1),
-         _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastOnes + width)));
+    const __m128i conts = continuationBytes(raw);
+    other_ = _mm_or_si128(other_, _mm_and_si128(kept, _mm_andnot_si128(_mm_or_si128(leads, conts), raw)));
+    mismatch_ = _mm_or_si128(mismatch_, _mm_and_si128(kept, _mm_xor_si128(conts, _mm_slli_si128(leads, 1))));
+    high_ = _mm_or_si128(high_, _mm_and_si128(kept, raw));
     leads_ = leads;
   }
   Quick result() const {
@@ -63,12 +70,6 @@ class TwoByteForms {
   }
 
  private:
-  void note(__m128i raw, __m128i leads, __m128i leadBefore, __m128i kept) {
-    const __m128i conts = continuationBytes(raw);
-    other_ = _mm_or_si128(other_, _mm_and_si128(kept, _mm_andnot_si128(_mm_or_si128(leads, conts), raw)));
-    mismatch_ = _mm_or_si128(mismatch_, _mm_and_si128(kept, _mm_xor_si128(conts, leadBefore)));
-    high_ = _mm_or_si128(high_, _mm_and_si128(kept, raw));
-  }
   __m128i leads_ = _mm_setzero_si128();
   __m128i other_ = _mm_setzero_si128(), mismatch_ = _mm_setzero_si128(), high_ = _mm_setzero_si128();
 };
