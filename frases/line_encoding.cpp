@@ -8,6 +8,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where GCC or clang build for x86, a 32-byte test for processors that have AVX2, chosen
+// when the program runs.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define VZ_AVX2_TEST 1
+#include <immintrin.h>
+#endif
 
 namespace frases {
 namespace {
@@ -94,11 +100,79 @@ Quick quickEncoding(std::string_view bytes) {
 }
 #endif
 
+#if defined(VZ_AVX2_TEST)
+#define VZ_AVX2 __attribute__((target("avx2")))
+
+VZ_AVX2 __m256i leadBytes32(__m256i raw) {
+  return _mm256_and_si256(_mm256_cmpgt_epi8(raw, _mm256_set1_epi8(-63)),
+                          _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), raw));
+}
+
+// Each byte's lead mask moved one place on, the last of `before` coming first.
+VZ_AVX2 __m256i movedOn(__m256i now, __m256i before) {
+  return _mm256_alignr_epi8(now, _mm256_permute2x128_si256(before, now, 0x21), 15);
+}
+
+// The same test, 32 bytes at a time, for lines of 32 bytes or more.
+VZ_AVX2 Quick quickEncodingAvx2(std::string_view bytes) {
+  const char* p = bytes.data();
+  const std::size_t n = bytes.size();
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i leadsBefore = zero, other = zero, mismatch = zero, high = zero, leads = zero;
+  __m256i kept = _mm256_set1_epi8(-1);
+  std::size_t i = 0;
+  for (bool last = false; !last; i += 32) {
+    __m256i raw, before;
+    if (i + 32 <= n) {
+      raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      leads = leadBytes32(raw);
+      before = movedOn(leads, leadsBefore);
+    } else if (i < n) {  // the 32 bytes that end the line, of which the first were looked at
+      static constexpr char kLastOnes[64] = {
+          0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+          0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+          -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+      raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32));
+      leads = leadBytes32(raw);
+      before = movedOn(leads, zero);
+      kept = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLastOnes + (n - i)));
+      last = true;
+    } else {
+      break;
+    }
+    const __m256i conts = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), raw);
+    other = _mm256_or_si256(other, _mm256_and_si256(kept, _mm256_andnot_si256(_mm256_or_si256(leads, conts), raw)));
+    mismatch = _mm256_or_si256(mismatch, _mm256_and_si256(kept, _mm256_xor_si256(conts, before)));
+    high = _mm256_or_si256(high, _mm256_and_si256(kept, raw));
+    leadsBefore = leads;
+  }
+  if (_mm256_movemask_epi8(other) != 0) return Quick::Other;
+  // A mismatch, or a lead byte that is the line's last.
+  if (_mm256_movemask_epi8(mismatch) != 0 ||
+      (static_cast<unsigned>(_mm256_movemask_epi8(leads)) & 0x80000000u) != 0)
+    return Quick::NotUtf8;
+  return _mm256_movemask_epi8(high) == 0 ? Quick::Ascii : Quick::Utf8;
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 }  // namespace
 
-LineEncoding encodingOf(std::string_view bytes) {
+LineEncoding encodingOf(std::string_view bytes, Vectors vectors) {
+  static_cast<void>(vectors);
 #if defined(__SSE2__)
-  switch (quickEncoding(bytes)) {
+  Quick quick;
+#if defined(VZ_AVX2_TEST)
+  if (vectors == Vectors::Widest && bytes.size() >= 32 && hasAvx2())
+    quick = quickEncodingAvx2(bytes);
+  else
+#endif
+    quick = quickEncoding(bytes);
+  switch (quick) {
     case Quick::Ascii:
       return LineEncoding::Ascii;
     case Quick::Utf8:
