@@ -70,17 +70,15 @@ sizes = ["long-1m", "long-50m", "long-200m", "short-200m"]
 print()
 print("Peak resident memory of one run in a process of its own (KiB); the long files' longest")
 print("line is 512 KiB, the short one's 100 bytes; 'none' is the same process making no run")
-print(f"  {'run':<16}{'build':<8}" + "".join(f"{s.removeprefix('long-').upper():>10}" for s in sizes)
+print(f"  {'run':<16}{'build':<8}" + "".join(f"{s.replace('long-', '').upper():>11}" for s in sizes)
       + f"{'200M - 1M':>12}{'short - 1M':>12}")
 for what in ["none", "pick", "count"]:
     for b in BUILDS:
         v = [peaks.get((b, what, s)) for s in sizes]
         label = {"none": "none", "pick": "picker, last", "count": "counter"}[what]
-        print(f"  {label:<16}{b:<8}" + "".join(f"{x:>10}" for x in v) + f"{v[2] - v[0]:>+12}"
+        print(f"  {label:<16}{b:<8}" + "".join(f"{x:>11}" for x in v) + f"{v[2] - v[0]:>+12}"
               f"{v[3] - v[0]:>+12}")
 
-print()
-print("Goals")
 goals = []
 for b in BUILDS:
     r = runs[b]
@@ -95,19 +93,27 @@ for b in BUILDS:
     p, c = r.get("pick_last/entries"), r.get("count/entries")
     goals.append((f"picker, last of 32,766, within 1.5 x the counter ({b})",
                   p / c if p and c else None, 1.5))
-# The small file: wc -l is mostly its process start there, so it is taken off.
+# The small file: wc -l is mostly its process start there, so it is taken off. A figure to
+# watch, with no goal of its own: there the cost of each entry counts, not that of a byte.
+figures = []
 for b in BUILDS:
     r = runs[b]
     wc, start = r.get("wc_l/entries"), r.get("wc_l/empty")
     for key, label in [("count", "counter"), ("pick_last", "picker, last")]:
         t = r.get(f"{key}/entries")
-        goals.append((f"{label}, 32,766 entries, within 1.2 x wc -l less its start ({b})",
-                      t / (wc - start) if t and wc and start and wc > start else None, 1.2))
+        figures.append((f"{label}, 32,766 entries, to wc -l less its start ({b})",
+                        t / (wc - start) if t and wc and start and wc > start else None))
 for b in BUILDS:
     for what in ["pick", "count"]:
         for file in ["long-200m", "short-200m"]:
             growth = peaks[(b, what, file)] - peaks[(b, what, "long-1m")]
             goals.append((f"peak memory, {what}, 1 MiB to {file} within 1 MiB ({b})", growth / 1024, 1.0))
+print()
+print("Figures with no goal")
+for text, value in figures:
+    print(f"  {text:<66}" + ("no figure" if value is None else f"{value:6.2f} x"))
+print()
+print("Goals")
 for text, value, limit in goals:
     if value is None:
         print(f"  {text:<66} no figure")

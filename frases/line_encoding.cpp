@@ -9,6 +9,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where GCC or clang build for x86, a 32-byte test for processors that have AVX2, chosen
+// when the program runs.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define VZ_AVX2_TEST 1
+#include <immintrin.h>
+#endif
 
 namespace frases {
 namespace {
@@ -42,18 +48,25 @@ class TwoByteForms {
   // The next sixteen bytes of the line.
   void add(__m128i raw) {
     const __m128i leads = leadBytes(raw);
+    const __m128i conts = continuationBytes(raw);
     const __m128i before = _mm_or_si128(_mm_slli_si128(leads, 1), _mm_srli_si128(leads_, 15));
-    note(raw, leads, before, _mm_set1_epi8(-1));
+    other_ = _mm_or_si128(other_, _mm_andnot_si128(_mm_or_si128(leads, conts), raw));
+    mismatch_ = _mm_or_si128(mismatch_, _mm_xor_si128(conts, before));
+    high_ = _mm_or_si128(high_, raw);
     leads_ = leads;
   }
-  // The sixteen bytes that end the line, of which the first 16 - width were added already.
+  // The sixteen bytes that end the line, of which the first 16 - width were added already:
+  // their places are left out, and the lead bytes before the new ones are in these sixteen.
   void addLast(__m128i raw, std::size_t width) {
     static constexpr char kLastOnes[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
                                            0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1,
                                            -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastOnes + width));
     const __m128i leads = leadBytes(raw);
-    note(raw, leads, _mm_slli_si128(leads, 1),
-         _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastOnes + width)));
+    const __m128i conts = continuationBytes(raw);
+    other_ = _mm_or_si128(other_, _mm_and_si128(kept, _mm_andnot_si128(_mm_or_si128(leads, conts), raw)));
+    mismatch_ = _mm_or_si128(mismatch_, _mm_and_si128(kept, _mm_xor_si128(conts, _mm_slli_si128(leads, 1))));
+    high_ = _mm_or_si128(high_, _mm_and_si128(kept, raw));
     leads_ = leads;
   }
   Quick result() const {
@@ -64,12 +77,6 @@ class TwoByteForms {
   }
 
  private:
-  void note(__m128i raw, __m128i leads, __m128i leadBefore, __m128i kept) {
-    const __m128i conts = continuationBytes(raw);
-    other_ = _mm_or_si128(other_, _mm_and_si128(kept, _mm_andnot_si128(_mm_or_si128(leads, conts), raw)));
-    mismatch_ = _mm_or_si128(mismatch_, _mm_and_si128(kept, _mm_xor_si128(conts, leadBefore)));
-    high_ = _mm_or_si128(high_, _mm_and_si128(kept, raw));
-  }
   __m128i leads_ = _mm_setzero_si128();
   __m128i other_ = _mm_setzero_si128(), mismatch_ = _mm_setzero_si128(), high_ = _mm_setzero_si128();
 };
@@ -94,11 +101,79 @@ Quick quickEncoding(std::string_view bytes) {
 }
 #endif
 
+#if defined(VZ_AVX2_TEST)
+#define VZ_AVX2 __attribute__((target("avx2")))
+
+VZ_AVX2 __m256i leadBytes32(__m256i raw) {
+  return _mm256_and_si256(_mm256_cmpgt_epi8(raw, _mm256_set1_epi8(-63)),
+                          _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), raw));
+}
+
+// Each byte's lead mask moved one place on, the last of `before` coming first.
+VZ_AVX2 __m256i movedOn(__m256i now, __m256i before) {
+  return _mm256_alignr_epi8(now, _mm256_permute2x128_si256(before, now, 0x21), 15);
+}
+
+// The same test, 32 bytes at a time, for lines of 32 bytes or more.
+VZ_AVX2 Quick quickEncodingAvx2(std::string_view bytes) {
+  const char* p = bytes.data();
+  const std::size_t n = bytes.size();
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i leadsBefore = zero, other = zero, mismatch = zero, high = zero, leads = zero;
+  __m256i kept = _mm256_set1_epi8(-1);
+  std::size_t i = 0;
+  for (bool last = false; !last; i += 32) {
+    __m256i raw, before;
+    if (i + 32 <= n) {
+      raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      leads = leadBytes32(raw);
+      before = movedOn(leads, leadsBefore);
+    } else if (i < n) {  // the 32 bytes that end the line, of which the first were looked at
+      static constexpr char kLastOnes[64] = {
+          0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+          0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+          -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+      raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32));
+      leads = leadBytes32(raw);
+      before = movedOn(leads, zero);
+      kept = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLastOnes + (n - i)));
+      last = true;
+    } else {
+      break;
+    }
+    const __m256i conts = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), raw);
+    other = _mm256_or_si256(other, _mm256_and_si256(kept, _mm256_andnot_si256(_mm256_or_si256(leads, conts), raw)));
+    mismatch = _mm256_or_si256(mismatch, _mm256_and_si256(kept, _mm256_xor_si256(conts, before)));
+    high = _mm256_or_si256(high, _mm256_and_si256(kept, raw));
+    leadsBefore = leads;
+  }
+  if (_mm256_movemask_epi8(other) != 0) return Quick::Other;
+  // A mismatch, or a lead byte that is the line's last.
+  if (_mm256_movemask_epi8(mismatch) != 0 ||
+      (static_cast<unsigned>(_mm256_movemask_epi8(leads)) & 0x80000000u) != 0)
+    return Quick::NotUtf8;
+  return _mm256_movemask_epi8(high) == 0 ? Quick::Ascii : Quick::Utf8;
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 }  // namespace
 
-LineEncoding encodingOf(std::string_view bytes) {
+LineEncoding encodingOf(std::string_view bytes, Vectors vectors) {
+  static_cast<void>(vectors);
 #if defined(__SSE2__)
-  switch (quickEncoding(bytes)) {
+  Quick quick;
+#if defined(VZ_AVX2_TEST)
+  if (vectors == Vectors::Widest && bytes.size() >= 32 && hasAvx2())
+    quick = quickEncodingAvx2(bytes);
+  else
+#endif
+    quick = quickEncoding(bytes);
+  switch (quick) {
     case Quick::Ascii:
       return LineEncoding::Ascii;
     case Quick::Utf8:

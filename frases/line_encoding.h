@@ -9,7 +9,11 @@ namespace frases {
 
 enum class LineEncoding { Ascii, Utf8, Windows1252 };
 
-LineEncoding encodingOf(std::string_view bytes);
+// The widest vector test that the processor has, or the 16-byte one that every processor of
+// the builds has (so that the tests can check it where a wider one is there too).
+enum class Vectors { Widest, Sixteen };
+
+LineEncoding encodingOf(std::string_view bytes, Vectors vectors = Vectors::Widest);
 
 // Whether the window reads a whole line's bytes as they were meant in Windows-1252: not
 // valid UTF-8 in the part of the line it keeps (a long line's first bytes), or ASCII. Text

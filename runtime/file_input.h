@@ -23,8 +23,8 @@ void openHostForInput(const std::string& hostPath, Integer fileNumber);
 Line lineInput(Integer fileNumber);
 
 // The next line that begins with the byte `mark`, as a loop of lineInput that reads on until
-// such a line or the file's end would see it (LineReader::readLineStartingWith): the lines
-// passed over cost no more than the search for their ends.
+// such a line or the file's end would see it (LineReader::readLineStartingWith); the lines
+// passed over are not read, only the mark is looked for.
 Line lineInputStartingWith(Integer fileNumber, char mark);
 
 // True once the last line has been read.
