@@ -80,15 +80,16 @@ endif()
 # lintian as Debian's archive runs it, with the informational tags shown too. The package's
 # overrides (debian/lintian-overrides) say why each tag they silence does not apply.
 if(LINTIAN)
+  # Exit status 1 tells of errors, which the tags show; 2 and more, that lintian failed.
   execute_process(COMMAND ${LINTIAN} -I --tag-display-limit 0 ${debs}
-                  OUTPUT_VARIABLE lintian ERROR_VARIABLE lintian_errors)
+                  RESULT_VARIABLE result OUTPUT_VARIABLE lintian ERROR_VARIABLE lintian_errors)
   message(STATUS "lintian:\n${lintian}")
   string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${lintian}")
   if(faults)
     string(APPEND problems "\n  lintian:${faults}")
   endif()
-  if(NOT lintian_errors STREQUAL "" AND NOT lintian_errors MATCHES "^running with root privileges is not recommended!\n?$")
-    string(APPEND problems "\n  lintian failed: ${lintian_errors}")
+  if(NOT result MATCHES "^[01]$")
+    string(APPEND problems "\n  lintian failed (${result}): ${lintian_errors}")
   endif()
 endif()
 
