@@ -21,6 +21,7 @@ if [ $# -ne 9 ]; then
   exit 2
 fi
 cmake=$1 settings=$2 make_msi=$3 msi=$4 version=$5 raised=$6 stage=$7 watcher=$8 sample=$9
+export LC_ALL=C  # the order in which ls and sort list the files
 
 vz_wine_environment
 work=$(mktemp -d "${TMPDIR:-/tmp}/vavize-msi.XXXXXX")
@@ -65,7 +66,7 @@ shortcuts() {
   find "$WINEPREFIX/drive_c" -ipath "*/Start Menu/Programs/$1/*.lnk" -printf '%f\n' | sort
 }
 # Each Add/Remove Programs entry of the product: DisplayName|DisplayVersion|Publisher|
-# URLInfoAbout|Comments, one a line; and the file of its icon.
+# URLInfoAbout|Comments, one a line.
 entries() {
   PYTHONIOENCODING=utf-8 python3 - "$WINEPREFIX/system.reg" <<'PY'
 import re, sys
@@ -80,6 +81,7 @@ for key, body in re.findall(r'^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVers
                        ("DisplayName", "DisplayVersion", "Publisher", "URLInfoAbout", "Comments")))
 PY
 }
+# The file of the entry's icon, which Wine names as ProductIcon (Windows as DisplayIcon).
 product_icon() {
   local path
   path=$(sed -n 's/^"ProductIcon"="\(.*\)"$/\1/p' "$WINEPREFIX/system.reg" | head -n1)
