@@ -80,15 +80,16 @@ endif()
 # lintian as Debian's archive runs it, with the informational tags shown too. The package's
 # overrides (debian/lintian-overrides) say why each tag they silence does not apply.
 if(LINTIAN)
+  # Exit status 1 tells of errors, which the tags show; 2 and more, that lintian failed.
   execute_process(COMMAND ${LINTIAN} -I --tag-display-limit 0 ${debs}
-                  OUTPUT_VARIABLE lintian ERROR_VARIABLE lintian_errors)
+                  RESULT_VARIABLE result OUTPUT_VARIABLE lintian ERROR_VARIABLE lintian_errors)
   message(STATUS "lintian:\n${lintian}")
   string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" faults "${lintian}")
   if(faults)
     string(APPEND problems "\n  lintian:${faults}")
   endif()
-  if(NOT lintian_errors STREQUAL "" AND NOT lintian_errors MATCHES "^running with root privileges is not recommended!\n?$")
-    string(APPEND problems "\n  lintian failed: ${lintian_errors}")
+  if(NOT result MATCHES "^[01]$")
+    string(APPEND problems "\n  lintian failed (${result}): ${lintian_errors}")
   endif()
 endif()
 
@@ -97,9 +98,25 @@ endif()
 # Debian 12 builds without it (dpkg-buildflags does not give -fcf-protection) and its C
 # library's start files lack the marks. The window programs are checked for fortified
 # functions by the build's flags only (see debian/lintian-overrides for why).
+set(root ${WORK_DIR}/root)
+execute_process(COMMAND ${DPKG_DEB} -x ${debs} ${root} COMMAND_ERROR_IS_FATAL ANY)
+
+# Each icon of the hicolor theme is a PNG of the size its folder names.
+foreach(size 16 32 48 64 128 256)
+  set(icon ${root}/usr/share/icons/hicolor/${size}x${size}/apps/vavize.png)
+  if(EXISTS ${icon})
+    file(READ ${icon} header LIMIT 24 HEX)
+    string(SUBSTRING "${header}" 32 8 width)
+    string(SUBSTRING "${header}" 40 8 height)
+    math(EXPR width "0x${width}")
+    math(EXPR height "0x${height}")
+    if(NOT header MATCHES "^89504e470d0a1a0a" OR NOT width EQUAL size OR NOT height EQUAL size)
+      string(APPEND problems "\n  ${size}x${size}/apps/vavize.png is not a PNG of ${size}x${size}")
+    endif()
+  endif()
+endforeach()
+
 if(HARDENING_CHECK AND HARDENED)
-  set(root ${WORK_DIR}/root)
-  execute_process(COMMAND ${DPKG_DEB} -x ${debs} ${root} COMMAND_ERROR_IS_FATAL ANY)
   foreach(program vavize vavize16 vavize-frases)
     set(options --nocfprotection)
     if(NOT program STREQUAL "vavize-frases")

@@ -2,9 +2,9 @@
 # The Windows installer under Wine, as users meet it, each case in a fresh Wine prefix:
 #   1. drive D: empty: install; the files, the Start menu, the Add/Remove Programs entry, the
 #      sample on D:, no greeting at login; the installed program shows its window and ends
-#      by itself; uninstall removes all that and leaves the phrase file;
-#   2. a phrase file of the user's own on D:: install with the greeting, which puts the
-#      shortcut in the Startup folder, and turn the greeting off again (as LEEME.txt says);
+#      by itself; the greeting turned on afterwards (as LEEME.txt says); uninstall removes
+#      all that and leaves the phrase file;
+#   2. a phrase file of the user's own on D:: install with the greeting, and turn it off;
 #      a raised version built from the same tree upgrades in place (one entry, the new
 #      version); uninstall; the user's file stays as it was throughout;
 #   3. no drive D: at all: the programs install and nothing else is written.
@@ -21,6 +21,7 @@ if [ $# -ne 9 ]; then
   exit 2
 fi
 cmake=$1 settings=$2 make_msi=$3 msi=$4 version=$5 raised=$6 stage=$7 watcher=$8 sample=$9
+export LC_ALL=C  # the order in which ls and sort list the files
 
 vz_wine_environment
 work=$(mktemp -d "${TMPDIR:-/tmp}/vavize-msi.XXXXXX")
@@ -65,7 +66,7 @@ shortcuts() {
   find "$WINEPREFIX/drive_c" -ipath "*/Start Menu/Programs/$1/*.lnk" -printf '%f\n' | sort
 }
 # Each Add/Remove Programs entry of the product: DisplayName|DisplayVersion|Publisher|
-# URLInfoAbout|Comments, one a line; and the file of its icon.
+# URLInfoAbout|Comments, one a line.
 entries() {
   PYTHONIOENCODING=utf-8 python3 - "$WINEPREFIX/system.reg" <<'PY'
 import re, sys
@@ -80,6 +81,7 @@ for key, body in re.findall(r'^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVers
                        ("DisplayName", "DisplayVersion", "Publisher", "URLInfoAbout", "Comments")))
 PY
 }
+# The file of the entry's icon, which Wine names as ProductIcon (Windows as DisplayIcon).
 product_icon() {
   local path
   path=$(sed -n 's/^"ProductIcon"="\(.*\)"$/\1/p' "$WINEPREFIX/system.reg" | head -n1)
@@ -125,9 +127,13 @@ icon=$(product_icon || true)
 check "the entry's icon is the program's" same "$stage/vavize.ico" "$icon"
 check "the installed program shows its window and ends by itself with status 0" \
   wine "$watcher" 'C:\Program Files\Vavize Rizi Vidivi\Vavize Rizi Vidivi.exe' ends-by-itself "$sample"
+check "turning the greeting on ends with status 0" msiexec /i "$msi" /qn ADDLOCAL=Saludo
+check "the greeting's shortcut in the Startup folder" [ "$(shortcuts 'Startup')" = "Vavize Rizi Vidivi.lnk" ]
 check "the uninstaller ends with status 0" msiexec /x "$msi" /qn
 flush
 check "uninstalling removes the programs' folder" absent "$programs"
+check "uninstalling removes the greeting's shortcut" [ -z "$(shortcuts 'Startup')" ]
+check "uninstalling removes the icon kept for the entry" absent "$icon"
 check "uninstalling removes the Start menu folder" [ -z "$(find "$WINEPREFIX/drive_c" -ipath '*/Start Menu/Programs/Vavize Rizi Vidivi')" ]
 check "uninstalling removes the entry" [ -z "$(entries)" ]
 check "uninstalling removes the program's registry key" \
@@ -145,6 +151,8 @@ check "the user's phrase file is left as it was" same "$work/mine.txt" "$work/d2
 check "turning the greeting off ends with status 0" msiexec /i "$msi" /qn REMOVE=Saludo
 check "the greeting's shortcut is gone" [ -z "$(shortcuts 'Startup')" ]
 check "the programs stay" [ "$(ls "$programs" 2>/dev/null)" = "$installed_files" ]
+# Windows carries the greeting's choice over an upgrade (MigrateFeatureStates); Wine's
+# installer does not (the action is a stub there), so the upgrade is checked without it.
 newer="$work/vavize-$raised.msi"
 check "the installer of $raised is made from the same tree" \
   "$cmake" -D SETTINGS="$settings" -D VERSION="$raised" -D OUTPUT="$newer" -P "$make_msi"
