@@ -207,7 +207,7 @@ int QtWindow::controlsBottom(qreal ratio) const {
   int bottom = 0;
   for (const auto& peer : peers_)
     if (const QWidget* w = peer->widget(); w && !w->isHidden())
-      // The last screen row that it is drawn on, whole, and the one under it.
+      // A screen row that its bottom edge passes through counts as room under it.
       bottom = std::max(bottom, static_cast<int>((w->y() + w->height()) * ratio + 1e-6));
   return bottom;
 }

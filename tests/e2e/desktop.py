@@ -238,19 +238,18 @@ class DesktopSession(Session):
                   f"{seen['height']}, frame extents {extents or 'none'}), client area at {at}; "
                   f"expected {want} within a pixel, at {place}")
             time.sleep(0.15)
-        # Painted, and done with any animation of the window manager's, once two pictures
-        # agree.
-        found = []
-        while len(found) < 2 or found[-1] != found[-2]:
+        # The window's own picture; one taken before it was painted is taken again.
+        least = pixels(ROOM_UNDER, self.dpi)
+        while True:
+            list_bottom = self.list_bottom(window, seen)
+            if list_bottom is not None and seen["height"] - list_bottom >= least - 1:
+                break
             if time.monotonic() > deadline + SETTLE_TIMEOUT:
                 break
             time.sleep(0.3)
-            found.append(self.list_bottom(window, seen))
-        list_bottom = found[-1]
         check(list_bottom is not None, f"{when}, {lines} line(s) at {self.dpi} DPI: no border "
               "row under the list's white")
         room = seen["height"] - list_bottom
-        least = pixels(ROOM_UNDER, self.dpi)
         # A grown window is a whole number of Qt's pixels high (1.5 screen pixels at 144).
         check(room >= least - 1 and (room <= least + math.ceil(self.dpi / 96) or not grown),
               f"{when}, {lines} line(s) at {self.dpi} DPI: {room} pixels under the list, "
