@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QWindow>
-#include <cmath>
 
 #include "forms/access_keys.h"
 #include "forms/client_height.h"
@@ -228,7 +227,8 @@ int QtWindow::controlsBottom(qreal ratio) const {
   int bottom = 0;
   for (const auto& peer : peers_)
     if (const QWidget* w = peer->widget(); w && !w->isHidden())
-      bottom = std::max(bottom, static_cast<int>(std::ceil((w->y() + w->height()) * ratio)));
+      // A screen row that its bottom edge passes through counts as room under it.
+      bottom = std::max(bottom, static_cast<int>((w->y() + w->height()) * ratio + 1e-6));
   return bottom;
 }
 
@@ -247,9 +247,10 @@ void QtWindow::applyOuterHeight() {
     frame = qRound((frameGeometry().height() - geometry().height()) * ratio);
   const int client = forms::clientHeightPixels(outerHeightTwips_, frame, controlsBottom(ratio),
                                                logicalDpi() * ratio);
-  // Never less than that in the screen's pixels, which Qt rounds from its own.
+  // Not short of that by as much as half a screen pixel, however Qt rounds its own pixels
+  // to the screen's.
   int height = qRound(client / ratio);
-  if (qRound(height * ratio) < client) ++height;
+  if (height * ratio < client - 0.5) ++height;
   setFixedHeight(std::max(1, height));
 }
 

@@ -25,7 +25,7 @@ TEST(ClientHeight, TheOuterHeightWhereTheFrameLeavesRoomElseTheListAndItsMargin)
       {"openbox", 144, 3, 29, 183},        {"classic", 144, 1, 36, 108},
       {"kwin", 144, 1, 53, 106},           {"kwin", 144, 3, 53, 174},
       {"classic", 192, 1, 48, 144},        {"mutter", 192, 1, 74, 141},
-      {"Windows 11", 96, 1, 31 + 8, 71},   {"Windows 11", 144, 3, 45 + 11, 174},
+      {"39 px", 96, 1, 39, 71},            {"56 px", 144, 3, 56, 174},
   };
   for (const Case& c : cases) {
     const int height = c.lines * 340;

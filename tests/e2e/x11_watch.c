@@ -1,6 +1,7 @@
 /* x11-watch: prints, one line each and at once, what happens to the top-level windows that
- * are made from now on:
+ * are made from now on, and to their children:
  *     create WINDOW HEIGHT        map WINDOW        configure WINDOW HEIGHT
+ * An event may be told twice, through the window and through its parent.
  * WINDOW in decimal, as xdotool prints it. Runs until it is ended. Exit status 1:
  * no display. */
 #include <X11/Xlib.h>
@@ -28,16 +29,17 @@ int main(void) {
     XNextEvent(display, &event);
     switch (event.type) {
       case CreateNotify:
-        /* Its own events from now on, wherever a window manager puts it. */
-        XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask);
+        /* Its own events from now on, and its children's, which a window manager's frame
+         * has: whichever selection comes too late to see the map, the other sees it. */
+        XSelectInput(display, event.xcreatewindow.window,
+                     StructureNotifyMask | SubstructureNotifyMask);
         printf("create %lu %d\n", event.xcreatewindow.window, event.xcreatewindow.height);
         break;
       case MapNotify:
-        if (event.xmap.event == event.xmap.window) printf("map %lu\n", event.xmap.window);
+        printf("map %lu\n", event.xmap.window);
         break;
       case ConfigureNotify:
-        if (event.xconfigure.event == event.xconfigure.window)
-          printf("configure %lu %d\n", event.xconfigure.window, event.xconfigure.height);
+        printf("configure %lu %d\n", event.xconfigure.window, event.xconfigure.height);
         break;
       default:
         break;
