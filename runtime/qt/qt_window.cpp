@@ -49,6 +49,22 @@ class AccessKeyButton : public QPushButton {
   }
 };
 
+// The font that most of a window's controls carry as their own; none when no control has one.
+const forms::FontLayout* commonControlFont(const forms::FormLayout& layout) {
+  const forms::FontLayout* common = nullptr;
+  std::size_t most = 0;
+  for (const auto& control : layout.controls) {
+    if (!control.font) continue;
+    std::size_t carrying = 0;
+    for (const auto& other : layout.controls) carrying += other.font == control.font;
+    if (carrying > most) {
+      most = carrying;
+      common = control.font;
+    }
+  }
+  return common;
+}
+
 }  // namespace
 
 QString toQString(TextView text) {
@@ -68,7 +84,7 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
   const QString text = toQString(textFromUtf8(layout.text));
   switch (layout.kind) {
     case ControlKind::PushButton: {
-      auto* button = new AccessKeyButton(text, &window);
+      auto* button = new AccessKeyButton(&window);
       button->setAutoDefault(true);  // Enter on a focused button clicks that button
       button->setDefault(layout.isDefault);
       auto& model = static_cast<forms::PushButton&>(control);
@@ -89,7 +105,7 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
       break;
     }
     case ControlKind::TextBox: {
-      auto* edit = new QLineEdit(text, &window);
+      auto* edit = new QLineEdit(&window);
       auto& model = static_cast<forms::TextBox&>(control);
       QObject::connect(edit, &QLineEdit::textEdited, [&model](const QString& typed) {
         model.userEdited(textFromUtf8(typed.toUtf8().toStdString()));
@@ -98,7 +114,7 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
       break;
     }
     case ControlKind::Label: {
-      auto* label = new QLabel(text, &window);
+      auto* label = new QLabel(&window);
       label->setFocusPolicy(Qt::NoFocus);
       label->setTextFormat(Qt::PlainText);
       widget_ = label;
@@ -118,6 +134,11 @@ QtControlPeer::QtControlPeer(QtWindow& window, forms::Control& control)
   if (!layout.spokenName.empty())
     widget_->setAccessibleName(toQString(textFromUtf8(layout.spokenName)));
   if (layout.font) widget_->setFont(fontOf(*layout.font));  // else the window's font
+  // The text only once the font is the control's own: laid out in another face first, it
+  // would have that face set up for nothing.
+  if (auto* button = qobject_cast<QPushButton*>(widget_)) button->setText(text);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget_)) edit->setText(text);
+  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setText(text);
   widget_->setGeometry(window.toPixels(layout.place.left), window.toPixels(layout.place.top),
                        window.toPixels(layout.place.width), window.toPixels(layout.place.height));
 }
@@ -168,7 +189,11 @@ QtWindow::QtWindow(forms::Form& form) : form_(form), frame_([this] { frameChange
   const forms::FormLayout& layout = form.layout();
   setObjectName(QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
   setWindowTitle(toQString(form.caption()));
-  setFont(fontOf(layout.font));
+  // The face that the controls carry is the application's, which every widget starts in;
+  // the window's own face comes once each control has its own, so that no face is set up
+  // for a control that does not show it.
+  if (const forms::FontLayout* common = commonControlFont(layout))
+    QApplication::setFont(fontOf(*common));
   setAttribute(Qt::WA_DeleteOnClose, false);
   for (std::size_t i = 0; i < form.controlCount(); ++i) {
     peers_.push_back(std::make_unique<QtControlPeer>(*this, form.control(i)));
@@ -181,6 +206,7 @@ QtWindow::QtWindow(forms::Form& form) : form_(form), frame_([this] { frameChange
   // dialog would leave a focused button and the window's default both marked.
   focusFollower_ =
       QObject::connect(qApp, &QApplication::focusChanged, this, [this] { followFocus(); });
+  setFont(fontOf(layout.font));
   arrangeTabOrderAndStacking();
   setUpAccessibility();
   const forms::Place& area = layout.clientArea;
