@@ -387,6 +387,42 @@ TEST_F(QtWindowTest, TheFocusComesBackAfterTheCountReport) {
 }
 
 // The tick comes a whole interval after showing: a second, never a fraction of it.
+// What a screen reader finds (on the offscreen platform, where Qt sends no accessibility
+// events; the events themselves are heard through Orca in tests/e2e/screen_reader.py):
+// the saying, and at start the warning, as the focused control's description, taken back
+// when the focus leaves; the list's current line focused while the list has the focus only.
+TEST_F(QtWindowTest, ScreenReadersFindTheSayingAndTheListsLine) {
+  start();
+  top->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  QWidget* otraFrase = widget("cmdOtraFrase");
+  EXPECT_EQ(otraFrase->accessibleDescription(),
+            QStringLiteral("dos a dos b La ventana se cierra sola en diez segundos. "
+                           "Alt+P detiene el reloj."));
+  auto* list = widget<QListView>("lstfrase");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name),
+            QStringLiteral("Frase"));
+  list->setFocus();
+  QTest::qWait(20);
+  ASSERT_TRUE(list->hasFocus());
+  EXPECT_TRUE(otraFrase->accessibleDescription().isEmpty()) << "said once";
+  QAccessibleInterface* line = QAccessible::queryAccessibleInterface(list)->child(0);
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->state().focused) << "the current line, the first";
+  otraFrase->setFocus();
+  QTest::qWait(20);
+  EXPECT_FALSE(line->state().focused) << "no line focused once the focus has left";
+
+  QTest::keyClick(otraFrase, Qt::Key_Return);  // Otra Frase, with the focus on it
+  QTest::qWait(20);
+  EXPECT_EQ(otraFrase->accessibleDescription(), QStringLiteral("dos a dos b"));
+  window->tmrAutomatico_Timer();
+  QAccessibleTextInterface* seconds =
+      QAccessible::queryAccessibleInterface(widget("txtSegundosRiziSeguir"))->textInterface();
+  EXPECT_EQ(seconds->text(0, seconds->characterCount()), QStringLiteral("9"))
+      << "a reader that asks reads the tick";
+}
+
 TEST_F(QtWindowTest, TheFirstTickComesNoSoonerThan900MsAfterShowing) {
   window = std::make_unique<app::FrmPresentacion>();
   window->loadAndShow();

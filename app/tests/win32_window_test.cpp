@@ -296,7 +296,8 @@ TEST_F(Win32WindowTest, TabAndArrowsFollowTheTabOrder) {
 }
 
 // What a screen reader asks through Active Accessibility: the seconds box under the name
-// of its label, and the covered button not shown.
+// of its label, the saying said through the focused control, and the covered button not
+// shown.
 TEST_F(Win32WindowTest, ScreenReadersHearTheSecondsBoxNamedAndNotTheCoveredButton) {
   start();
   auto accessible = [](HWND hwnd) {
@@ -328,6 +329,28 @@ TEST_F(Win32WindowTest, ScreenReadersHearTheSecondsBoxNamedAndNotTheCoveredButto
     button->Release();
     return (state.lVal & STATE_SYSTEM_INVISIBLE) != 0;
   };
+  // The saying, and at start the warning, as the description of the focused control,
+  // until the focus leaves it.
+  auto description = [&](const char* name) {
+    IAccessible* control = accessible(controls[name]);
+    BSTR text = nullptr;
+    control->get_accDescription(self, &text);
+    std::wstring value = text ? text : L"";
+    SysFreeString(text);
+    control->Release();
+    return value;
+  };
+  const std::wstring saying = L"dos m\u00E1s dos b";
+  EXPECT_EQ(description("cmdOtraFrase"),
+            saying + L" La ventana se cierra sola en diez segundos. Alt+P detiene el reloj.");
+  press(VK_TAB);
+  EXPECT_EQ(description("cmdOtraFrase"), L"") << "said once";
+  EXPECT_EQ(description("cmdSalir"), L"");
+  press(VK_TAB, true);
+  press(VK_RETURN);  // Otra Frase
+  EXPECT_EQ(description("cmdOtraFrase"), saying);
+
+  window->cmdArrancarReloj_Click();  // Otra Frase stopped the clock
   EXPECT_TRUE(invisible("cmdArrancarReloj")) << "covered by Parar Reloj";
   EXPECT_FALSE(invisible("cmdPausa"));
   window->cmdPausa_Click();

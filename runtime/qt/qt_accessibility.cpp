@@ -25,7 +25,8 @@ void setDescriptionQuietly(QWidget& widget, const QString& text) {
 
 }  // namespace
 
-QuietAccessibility::QuietAccessibility() : previous_(QAccessible::installUpdateHandler(dropUpdate)) {}
+QuietAccessibility::QuietAccessibility()
+    : previous_(QAccessible::installUpdateHandler(dropUpdate)) {}
 
 QuietAccessibility::~QuietAccessibility() { QAccessible::installUpdateHandler(previous_); }
 

@@ -84,4 +84,17 @@ TEST(AccessKeyAction, ReachesOnlyWhatTheUserSees) {
   }
 }
 
+// The same rule decides what Tab and screen readers reach.
+TEST(IsCovered, BeneathAVisibleControlAtTheSamePlace) {
+  const ControlState shown{true, true}, hidden{false, true};
+  const std::vector<ControlState> all(6, shown);
+  EXPECT_TRUE(rt::forms::isCovered(kLayout, all, debajo));
+  EXPECT_FALSE(rt::forms::isCovered(kLayout, all, encima)) << "on top";
+  EXPECT_FALSE(rt::forms::isCovered(kLayout, all, aparte)) << "beside the others";
+  const std::vector<ControlState> uncovered{shown, shown, hidden, shown, shown, shown};
+  EXPECT_FALSE(rt::forms::isCovered(kLayout, uncovered, debajo)) << "the cover hidden";
+  const std::vector<ControlState> tooFew{shown};
+  EXPECT_FALSE(rt::forms::isCovered(kLayout, tooFew, debajo)) << "states that do not match";
+}
+
 }  // namespace

@@ -116,6 +116,7 @@ void Win32Window::followFocus() {
   HWND focus = GetFocus();
   if (focus == followedFocus_) return;
   followedFocus_ = focus;
+  focusLeft(focus);
   if (!focus || (focus != hwnd_ && !IsChild(hwnd_, focus))) return;
   const std::size_t marked =
       forms::buttonThatEnterClicks(form_.layout(), indexOfWindow(focus), defaultIndex_);

@@ -1,7 +1,8 @@
 // What the window tells screen readers (Microsoft Active Accessibility): a control that a
-// label names gets the label's text as its accessible name, and a control covered by
-// another is hidden, which the user cannot tell, so that neither Tab nor a reader
-// reaches it.
+// label names gets the label's text as its accessible name; the lines of a list read aloud
+// become, when it is filled, the accessible description of the control with the focus,
+// which readers speak (as on Qt: qt_accessibility.h); and a control covered by another is
+// hidden, which the user cannot tell, so that neither Tab nor a reader reaches it.
 //
 // Windows names an edit control after the label just before it in the z-order; the
 // stacking puts "Seguir:" at the bottom, far from its box, so the box answers WM_GETOBJECT
@@ -22,11 +23,13 @@ namespace {
 using CreateStdAccessibleObjectFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
 using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
 using SysAllocStringFn = BSTR(WINAPI*)(const OLECHAR*);
+using NotifyWinEventFn = void(WINAPI*)(DWORD, HWND, LONG, LONG);
 
 struct Oleacc {
   CreateStdAccessibleObjectFn createStdAccessibleObject = nullptr;
   LresultFromObjectFn lresultFromObject = nullptr;
   SysAllocStringFn sysAllocString = nullptr;
+  NotifyWinEventFn notifyWinEvent = nullptr;  // user32's, where the system has it
 };
 
 template <class Fn>
@@ -40,15 +43,35 @@ const Oleacc& oleacc() {
   static const Oleacc loaded{
       procedure<CreateStdAccessibleObjectFn>("oleacc.dll", "CreateStdAccessibleObject"),
       procedure<LresultFromObjectFn>("oleacc.dll", "LresultFromObject"),
-      procedure<SysAllocStringFn>("oleaut32.dll", "SysAllocString")};
+      procedure<SysAllocStringFn>("oleaut32.dll", "SysAllocString"),
+      procedure<NotifyWinEventFn>("user32.dll", "NotifyWinEvent")};
   return loaded;
 }
 
-// The system's accessible object of a control, under another name.
-class NamedAccessible : public IAccessible {
+// The window procedure of a control that answers screen readers itself: the class's own,
+// but for WM_GETOBJECT. The class's procedure, the name and the description are kept as
+// properties of the control's window.
+const TCHAR kClassProcedure[] = TEXT("vavize.classProcedure");
+const TCHAR kSpokenName[] = TEXT("vavize.spokenName");
+const TCHAR kSpokenDescription[] = TEXT("vavize.spokenDescription");
+
+const std::wstring* textProperty(HWND hwnd, const TCHAR* name) {
+  return reinterpret_cast<const std::wstring*>(GetProp(hwnd, name));
+}
+
+void setTextProperty(HWND hwnd, const TCHAR* name, std::wstring text) {
+  delete textProperty(hwnd, name);
+  if (text.empty())
+    RemoveProp(hwnd, name);
+  else
+    SetProp(hwnd, name, reinterpret_cast<HANDLE>(new std::wstring(std::move(text))));
+}
+
+// The system's accessible object of a control, with the name and the description that the
+// control's properties hold now, where it holds them.
+class SpokenAccessible : public IAccessible {
  public:
-  NamedAccessible(IAccessible* standard, std::wstring name)
-      : standard_(standard), name_(std::move(name)) {}
+  SpokenAccessible(IAccessible* standard, HWND hwnd) : standard_(standard), hwnd_(hwnd) {}
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
@@ -88,12 +111,11 @@ class NamedAccessible : public IAccessible {
     return standard_->Invoke(id, riid, lcid, flags, params, result, exception, argument);
   }
 
-  // IAccessible: the name is ours, the rest the system's.
+  // IAccessible: the name and the description are ours where we have them, the rest the
+  // system's.
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    if (!name) return E_POINTER;
-    if (child.vt != VT_I4 || child.lVal != CHILDID_SELF) return standard_->get_accName(child, name);
-    *name = oleacc().sysAllocString(name_.c_str());
-    return *name ? S_OK : E_OUTOFMEMORY;
+    if (const HRESULT ours = own(child, kSpokenName, name); ours != S_FALSE) return ours;
+    return standard_->get_accName(child, name);
   }
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
     return standard_->get_accParent(parent);
@@ -108,6 +130,7 @@ class NamedAccessible : public IAccessible {
     return standard_->get_accValue(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+    if (const HRESULT ours = own(child, kSpokenDescription, text); ours != S_FALSE) return ours;
     return standard_->get_accDescription(child, text);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
@@ -158,28 +181,31 @@ class NamedAccessible : public IAccessible {
   }
 
  private:
-  virtual ~NamedAccessible() = default;
+  virtual ~SpokenAccessible() = default;
+
+  // S_FALSE where the control holds no such text of its own.
+  HRESULT own(VARIANT child, const TCHAR* property, BSTR* out) {
+    if (!out) return E_POINTER;
+    const std::wstring* text = IsWindow(hwnd_) ? textProperty(hwnd_, property) : nullptr;
+    if (!text || child.vt != VT_I4 || child.lVal != CHILDID_SELF) return S_FALSE;
+    *out = oleacc().sysAllocString(text->c_str());
+    return *out ? S_OK : E_OUTOFMEMORY;
+  }
 
   IAccessible* standard_;
-  std::wstring name_;
+  HWND hwnd_;
   LONG references_ = 1;
 };
 
-// The window procedure of a named control: the class's own, but for WM_GETOBJECT. The
-// class's procedure and the name are kept as properties of the control's window.
-const TCHAR kClassProcedure[] = TEXT("vavize.classProcedure");
-const TCHAR kSpokenName[] = TEXT("vavize.spokenName");
-
-LRESULT CALLBACK namedControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK spokenControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto classProcedure = reinterpret_cast<WNDPROC>(GetProp(hwnd, kClassProcedure));
-  auto* spokenName = reinterpret_cast<std::wstring*>(GetProp(hwnd, kSpokenName));
   if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
     const Oleacc& api = oleacc();
     IAccessible* standard = nullptr;
     if (api.createStdAccessibleObject && api.lresultFromObject && api.sysAllocString &&
         SUCCEEDED(api.createStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible,
                                                 reinterpret_cast<void**>(&standard)))) {
-      auto* named = new NamedAccessible(standard, spokenName ? *spokenName : std::wstring());
+      auto* named = new SpokenAccessible(standard, hwnd);
       const LRESULT result = api.lresultFromObject(IID_IAccessible, wParam, named);
       named->Release();
       return result;
@@ -187,30 +213,105 @@ LRESULT CALLBACK namedControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   }
   if (message == WM_NCDESTROY) {
     RemoveProp(hwnd, kClassProcedure);
-    RemoveProp(hwnd, kSpokenName);
-    delete spokenName;
+    setTextProperty(hwnd, kSpokenName, {});
+    setTextProperty(hwnd, kSpokenDescription, {});
     SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProcedure));
   }
   return CallWindowProc(classProcedure, hwnd, message, wParam, lParam);
 }
 
+// The control answers WM_GETOBJECT itself from now on.
+void answerScreenReaders(HWND hwnd) {
+  if (GetProp(hwnd, kClassProcedure)) return;
+  SetProp(hwnd, kClassProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtr(hwnd, GWLP_WNDPROC)));
+  SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(spokenControlProc));
+}
+
+std::wstring wide(TextView text) {
+  const std::u16string shown = displayText(text);
+  return std::wstring(shown.begin(), shown.end());
+}
+
+// The focus when the message being handled was taken from the queue.
+HWND focusBeforeMessage = nullptr;
+
 }  // namespace
+
+void noteFocusBeforeMessage() { focusBeforeMessage = GetFocus(); }
 
 void Win32Window::nameControlsAfterTheirLabels() {
   for (std::size_t i = 0; i < peers_.size(); ++i) {
     const forms::LabelFor& named = form_.control(i).layout().names;
     if (named.index == forms::kNoControl || named.index >= peers_.size()) continue;
     HWND hwnd = peers_[named.index]->hwnd();
-    if (!hwnd || GetProp(hwnd, kClassProcedure)) continue;
-    const std::u16string shown = displayText(textFromUtf8(form_.control(i).layout().text));
+    if (!hwnd) continue;
+    const std::wstring shown = wide(textFromUtf8(form_.control(i).layout().text));
     std::wstring name;
     for (std::size_t at = 0; at < shown.size(); ++at) {  // the access key's "&" is not said
-      if (shown[at] == u'&' && at + 1 < shown.size()) ++at;
-      name.push_back(static_cast<wchar_t>(shown[at]));
+      if (shown[at] == L'&' && at + 1 < shown.size()) ++at;
+      name.push_back(shown[at]);
     }
-    SetProp(hwnd, kSpokenName, reinterpret_cast<HANDLE>(new std::wstring(std::move(name))));
-    SetProp(hwnd, kClassProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtr(hwnd, GWLP_WNDPROC)));
-    SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(namedControlProc));
+    setTextProperty(hwnd, kSpokenName, std::move(name));
+    answerScreenReaders(hwnd);
+  }
+  for (std::size_t i = 0; i < peers_.size(); ++i)
+    if (form_.control(i).layout().readAloud) readAloudList_ = i;
+}
+
+std::wstring Win32Window::spokenLines() const {
+  std::wstring text;
+  if (readAloudList_ == npos) return text;
+  const auto& list = static_cast<const forms::ListBox&>(form_.control(readAloudList_));
+  for (const Text& item : list.items()) {
+    const std::wstring line = wide(item);
+    if (line.empty()) continue;
+    if (!text.empty()) text += L' ';
+    text += line;
+  }
+  return text;
+}
+
+void Win32Window::describeFocusedControl(std::wstring text, bool tell) {
+  HWND focus = GetFocus();
+  HWND target = focus && IsChild(hwnd_, focus) ? focus : hwnd_;
+  if (described_ && described_ != target && IsWindow(described_))
+    setTextProperty(described_, kSpokenDescription, {});
+  described_ = target;
+  if (target != hwnd_) answerScreenReaders(target);
+  setTextProperty(target, kSpokenDescription, std::move(text));
+  if (tell && oleacc().notifyWinEvent)
+    oleacc().notifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, target, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void Win32Window::announceOnShow() {
+  linesToSay_ = false;  // said here with the rest
+  std::wstring text = spokenLines();
+  const std::wstring onShow = wide(textFromUtf8(form_.layout().spokenOnShow));
+  if (!onShow.empty()) text += (text.empty() ? L"" : L" ") + onShow;
+  // The focus comes with the window, and the reader reads the description with it.
+  if (!text.empty()) describeFocusedControl(std::move(text), false);
+}
+
+void Win32Window::listChanged(std::size_t index) {
+  if (index != readAloudList_ || linesToSay_ || !hwnd_ || !IsWindowVisible(hwnd_)) return;
+  // Said once the handler that fills the list has returned, whole; where the focus moved
+  // with the same key or click, the reader reads the description with the focus.
+  linesToSay_ = true;
+  focusMovedWithLines_ = GetFocus() != focusBeforeMessage;
+  PostMessage(hwnd_, kSayLines, 0, 0);
+}
+
+void Win32Window::sayLines() {
+  if (!linesToSay_) return;
+  linesToSay_ = false;
+  describeFocusedControl(spokenLines(), !focusMovedWithLines_);
+}
+
+void Win32Window::focusLeft(HWND focus) {
+  // Said once: the description goes with the focus.
+  if (described_ && described_ != focus && IsWindow(described_)) {
+    setTextProperty(described_, kSpokenDescription, {});
+    described_ = nullptr;
   }
 }
 

@@ -66,14 +66,16 @@ void Win32ControlPeer::setHeight(int twips) {
 }
 
 void Win32ControlPeer::clearItems() {
-  if (hwnd_ && control_.layout().kind == ControlKind::ListBox)
-    SendMessage(hwnd_, LB_RESETCONTENT, 0, 0);
+  if (!hwnd_ || control_.layout().kind != ControlKind::ListBox) return;
+  SendMessage(hwnd_, LB_RESETCONTENT, 0, 0);
+  window_.listChanged(control_.index());
 }
 
 void Win32ControlPeer::addItem(TextView item) {
-  if (hwnd_ && control_.layout().kind == ControlKind::ListBox)
-    SendMessage(hwnd_, LB_ADDSTRING, 0,
-                reinterpret_cast<LPARAM>(shownPartOf(hwnd_, toNative(item)).c_str()));
+  if (!hwnd_ || control_.layout().kind != ControlKind::ListBox) return;
+  SendMessage(hwnd_, LB_ADDSTRING, 0,
+              reinterpret_cast<LPARAM>(shownPartOf(hwnd_, toNative(item)).c_str()));
+  window_.listChanged(control_.index());
 }
 
 // --- The window
@@ -229,6 +231,7 @@ void Win32Window::show() {
   SetForegroundWindow(hwnd_);
   const std::size_t first = nextInTabOrder(npos, false, npos);
   if (first != npos) focusControl(first);
+  announceOnShow();
   UpdateWindow(hwnd_);
   followFocus();
 }
@@ -284,6 +287,9 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         static_cast<forms::Timer&>(peers_[index]->control()).tick();
       return 0;
     }
+    case kSayLines:
+      sayLines();
+      return 0;
     case WM_CLOSE:
       // The window goes only through its own unloading, which ends the program.
       form_.closeRequested();
@@ -331,6 +337,7 @@ LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam,
 }
 
 void processMessage(MSG& msg) {
+  noteFocusBeforeMessage();
   const std::vector<Win32Window*> live = windows();
   bool handled = false;
   for (Win32Window* window : live)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/form.h"
@@ -86,6 +87,7 @@ class Win32Window : public forms::FormPeer {
   // is hidden; a control named by a label answers to the label's text.
   void applyCoverage();
   void nameControlsAfterTheirLabels();
+  void listChanged(std::size_t index);
 
   void startTimer(std::size_t index, int intervalMs);
   void stopTimer(std::size_t index);
@@ -109,6 +111,13 @@ class Win32Window : public forms::FormPeer {
   int lowestControlBottom() const;
   HFONT fontFor(const forms::FontLayout& layout);
   std::size_t indexOfWindow(HWND hwnd) const;
+  // The lines of the list read aloud, said through the focused control's description.
+  static constexpr UINT kSayLines = WM_APP + 0x11;
+  std::wstring spokenLines() const;
+  void describeFocusedControl(std::wstring text, bool tell);
+  void announceOnShow();
+  void sayLines();
+  void focusLeft(HWND focus);
 
   forms::Form& form_;
   HWND hwnd_ = nullptr;
@@ -120,7 +129,15 @@ class Win32Window : public forms::FormPeer {
   HWND focusBeforeDeactivation_ = nullptr;
   HWND followedFocus_ = nullptr;
   HFONT windowFont_ = nullptr;
+  std::size_t readAloudList_ = npos;
+  HWND described_ = nullptr;  // the control whose description holds the lines said
+  bool linesToSay_ = false;
+  bool focusMovedWithLines_ = false;
 };
+
+// Before each message is handled: where the focus was, so that the lines said after it
+// know whether the focus moved with it.
+void noteFocusBeforeMessage();
 
 // Whether a window has every bit of a style; whether it is shown and enabled.
 bool hasStyle(HWND hwnd, LONG style);

@@ -20,7 +20,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import run_case  # noqa: E402
 from desktop import SAYINGS, DesktopSession  # noqa: E402
-from run_case import Failure, check, log  # noqa: E402
+from run_case import check, log  # noqa: E402
 
 WARNING = "La ventana se cierra sola en diez segundos. Alt+P detiene el reloj."
 HEARD_TIMEOUT = 10.0  # for Orca to say what a key brings
@@ -57,6 +57,7 @@ def steps(lines):
         # The clock stopped.
         ("the saying after Alt+O, without the warning",
          [("alt+o", "Otra Frase"), (None, saying)], [WARNING]),
+        ("the saying said once", None, []),
         ("Shift+Tab to the list, which reads its current line",
          [("shift+Tab", "Arrancar Reloj"), ("shift+Tab", "Seguir:"), ("shift+Tab", "Frase"),
           (None, first)], []),
@@ -117,10 +118,11 @@ class ScreenReaderSession(DesktopSession):
         super().__enter__()
         try:
             self.orca = Orca(os.path.join(self.tmp, "orca-debug.out"))
-            process = self._helper(["/usr/bin/python3", ORCA, "--user-prefs", os.path.join(self.tmp, "orca"),
+            process = self._helper(["/usr/bin/python3", ORCA,
+                                    "--user-prefs", os.path.join(self.tmp, "orca"),
                                     "--disable", "speech", "--debug-file", self.orca.path],
-                                   # Orca's own windows are GTK's: kept off the bus, where
-                                   # Orca would wait on itself.
+                                   # Orca's own windows (GTK's) kept off the bus: it reads
+                                   # only the program.
                                    "orca", dict(self.env, GTK_A11Y="none"))
             self._wait("Orca", self.orca.ready, process)
             log("Orca runs")
