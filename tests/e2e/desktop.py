@@ -187,7 +187,7 @@ class DesktopSession(Session):
         log(f"XWayland on {named[0]}")
 
     def watch_windows(self, helper):
-        """x11-watch from now on; its lines are read by mapped_once."""
+        """x11-watch from now on; expect_mapped_once reads what it tells."""
         self.watch_log = os.path.join(self.tmp, "x11-watch.log")
         self._helper([helper], "x11-watch")
         self._wait("x11-watch", lambda: os.path.exists(self.watch_log) and
