@@ -40,15 +40,18 @@ X11Frame::X11Frame(std::function<void()> changed) : changed_(std::move(changed))
 }
 
 X11Frame::~X11Frame() {
-  if (asked_ && QCoreApplication::instance())
-    QCoreApplication::instance()->removeNativeEventFilter(this);
+  if (!asked_) return;
+  if (xcb_connection_t* connection = x11Connection(); connection && !namesTaken_)
+    for (const unsigned cookie : cookies_) xcb_discard_reply(connection, cookie);  // never shown
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 bool X11Frame::requestBeforeMap(const QWidget& window) {
   xcb_connection_t* connection = x11Connection();
   if (!connection || !asked_) return false;
   window_ = static_cast<xcb_window_t>(window.winId());
-  if (extentsAtom_ == 0) {
+  if (!namesTaken_) {
+    namesTaken_ = true;
     unsigned* atoms[] = {&extentsAtom_, &requestAtom_, &supportedAtom_};
     for (int i = 0; i < 3; ++i) {
       const Owned<xcb_intern_atom_reply_t> reply(

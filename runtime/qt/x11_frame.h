@@ -45,6 +45,7 @@ class X11Frame : public QAbstractNativeEventFilter {
   unsigned supportedAtom_ = 0;
   unsigned cookies_[3] = {};
   bool asked_ = false;
+  bool namesTaken_ = false;
 };
 
 }  // namespace rt::qt

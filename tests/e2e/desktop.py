@@ -17,6 +17,8 @@
                    shown at its outer height, with Qt's title bar, not kwin's
   wayland-session  a Wayland session that also names an X server: the window opens on X,
                    at its place
+  xwayland-mutter  mutter's Wayland session, the program on its XWayland: the heights, the
+                   list and the first map as in frame-WM-DPI, for 1 and 3 lines
 
 The phrase file holds a single entry, so the saying is known. Exit status as run_case.py.
 """
@@ -75,9 +77,11 @@ class DesktopSession(Session):
                  compositor=None):
         self.xvfb_options = ("-dpi", str(dpi))
         super().__init__(program, SAYINGS[1], close_helper,
-                         bus=window_manager in NEED_BUS or compositor == "kwin")
+                         bus=window_manager in NEED_BUS or compositor in ("kwin", "mutter"))
         self.dpi = dpi
         self.window_manager = window_manager
+        # mutter's Wayland session brings its X server (XWayland) and frames its windows.
+        self.framing = window_manager or compositor == "mutter"
         self.x_server = x_server
         self.compositor = compositor
         self.helpers = []
@@ -149,18 +153,41 @@ class DesktopSession(Session):
             os.chmod(copy, 0o755)
             command = [copy, "--virtual", f"--socket={socket}", "--width=1280",
                        "--height=1024"]
+        elif self.compositor == "mutter":
+            command = ["mutter", "--headless", "--wayland", "--virtual-monitor", "1280x1024",
+                       "--wayland-display", socket]
         else:
             command = ["weston", "--backend=headless-backend.so", f"--socket={socket}",
                        "--width=1280", "--height=1024", "--idle-time=0"]
         process = self._helper(command, self.compositor, env)
         path = os.path.join(self.runtime_dir, socket)
         self._wait(self.compositor, lambda: os.path.exists(path), process)
+        if self.compositor == "mutter":
+            self._use_xwayland(process)
         self.env["WAYLAND_DISPLAY"] = socket
         self.env["XDG_SESSION_TYPE"] = "wayland"
         log(f"{self.compositor} runs")
 
+    def _use_xwayland(self, process):
+        """The X server that mutter starts, as it names it in its log, and its key."""
+        log_path = os.path.join(self.tmp, "mutter.log")
+        named = []
+
+        def started():
+            with open(log_path, errors="replace") as f:
+                named[:] = re.findall(r"Using public X11 display (:\d+)", f.read())
+            keys = [k for k in os.listdir(self.runtime_dir) if k.startswith(".mutter-Xwayland")]
+            if named and keys:
+                self.env["XAUTHORITY"] = os.path.join(self.runtime_dir, keys[0])
+            return bool(named and keys)
+        self._wait("XWayland", started, process)
+        self.env["DISPLAY"] = named[0]
+        self._wait("XWayland", lambda: self.tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                 check_status=False).returncode == 0, process)
+        log(f"XWayland on {named[0]}")
+
     def watch_windows(self, helper):
-        """x11-watch from now on; its lines are read by mapped_once."""
+        """x11-watch from now on; expect_mapped_once reads what it tells."""
         self.watch_log = os.path.join(self.tmp, "x11-watch.log")
         self._helper([helper], "x11-watch")
         self._wait("x11-watch", lambda: os.path.exists(self.watch_log) and
@@ -224,7 +251,7 @@ class DesktopSession(Session):
             outer = seen["height"] + top + bottom
             want = least_outer_height(lines, self.dpi, top + bottom)
             at = (seen["x"], seen["y"])
-            framed = len(extents) == 4 or not self.window_manager
+            framed = len(extents) == 4 or not self.framing
             # Where the window grows past its outer height, it follows the list's height
             # in Qt's pixels, which may be a screen pixel more at fractional scales.
             grown = want > outer_height(lines, self.dpi)
@@ -272,6 +299,21 @@ def case_frame(args, window_manager, dpi):
             s.expect_outer_height(window, then, 'after "&Otra Frase"')
             s.press(window, "alt+s")
             check(s.wait_exit() == 0, f"exit status {s.proc.returncode}, expected 0")
+
+
+def case_xwayland(args):
+    """mutter's Wayland session, the program on its X server (XWayland), framed by mutter:
+    no keys reach a window there from xdotool, so only the first window is looked at."""
+    with DesktopSession(args.program, args.close_helper, x_server=False,
+                        compositor="mutter") as s:
+        s.watch_windows(args.watch_helper)
+        for lines in (1, 3):
+            s.put_saying(lines)
+            s.start()
+            window = s.wait_window("main")
+            s.expect_outer_height(window, lines, "through XWayland")
+            s.expect_mapped_once(window, "through XWayland")
+            run_case.stop(s.proc, "the program")
 
 
 def free_display():
@@ -375,6 +417,9 @@ def cases():
         "wayland-kwin": (case_wayland_kwin, {"kwin_wayland": "kwin-wayland",
                                              "dbus-daemon": "dbus-daemon"}),
         "wayland-session": (case_wayland_session, dict(X_TOOLS, weston="weston")),
+        "xwayland-mutter": (case_xwayland, dict(run_case.TOOLS, mutter="mutter",
+                                                Xwayland="xwayland",
+                                                **{"dbus-daemon": "dbus-daemon"})),
     }
     for manager, command in WINDOW_MANAGERS.items():
         tools = dict(X_TOOLS, **{command[0]: PACKAGES.get(manager, manager)})
