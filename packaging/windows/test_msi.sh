@@ -43,6 +43,11 @@ check() {  # check WHAT COMMAND...: one line, ok or FAILED
   if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; failures=$((failures + 1)); fi
 }
 absent() { [ ! -e "$1" ]; }
+# A text file as Notepad reads it: CR LF line ends and, with "bom", UTF-8 with its mark.
+windows_text() {
+  python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); d.decode("utf-8")
+sys.exit(d.count(b"\n") != d.count(b"\r\n") or (sys.argv[2:] == ["bom"]) != d.startswith(b"\xef\xbb\xbf"))' "$@"
+}
 same() { cmp -s "$1" "$2"; }
 
 # A fresh prefix, drive D: mapped to the folder given (none without one).
@@ -112,6 +117,8 @@ check "the programs, the licence and LEEME.txt in Program Files" \
 while IFS= read -r file; do
   check "Program Files holds $file as built" same "$stage/$file" "$programs/$file"
 done <<<"$installed_files"
+check "LEEME.txt in UTF-8 with its mark, with CR LF" windows_text "$programs/LEEME.txt" bom
+check "LICENSE.txt with CR LF" windows_text "$programs/LICENSE.txt"
 check "the Start menu folder: both programs and the licence" [ "$(shortcuts 'Vavize Rizi Vidivi')" = "$menu" ]
 # A shortcut names its icon's file in UTF-16.
 has_icon() { strings -el "$1" | grep -q 'vavize\.ico$'; }
