@@ -84,7 +84,23 @@ TEST_F(QtWindowTest, ListAndHeightsAreSetBeforeTheWindowIsFirstShown) {
 TEST_F(QtWindowTest, TabOrderFocusAndDefaultButton) {
   start();
   EXPECT_EQ(top->focusWidget(), widget("cmdOtraFrase"));
-  // Tab reaches the clock's button that the user sees, never the covered one.
+  const char* order[] = {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "lstfrase",
+                         "txtSegundosRiziSeguir", "cmdPausa", "cmdOtraFrase"};
+  QWidget* w = widget(order[0]);
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    do w = w->nextInFocusChain(); while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top));
+    EXPECT_EQ(w->objectName().toStdString(), order[i]);
+  }
+  EXPECT_TRUE(widget<QPushButton>("cmdSalir")->isDefault());
+  EXPECT_EQ(widget("lblSegundosRiziSeguir")->focusPolicy(), Qt::NoFocus);
+  for (const char* name : {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "cmdPausa"})
+    EXPECT_TRUE(widget(name)->property("text").toString().startsWith('&')) << name;
+}
+
+// Tab reaches the clock's button that the user sees, never the covered one; covered with
+// the focus, a button hands it to the one over it.
+TEST_F(QtWindowTest, TabPassesTheCoveredButtonOver) {
+  start();
   auto tabOrder = [&] {
     std::vector<std::string> order;
     QWidget* w = widget("cmdOtraFrase");
@@ -108,10 +124,6 @@ TEST_F(QtWindowTest, TabOrderFocusAndDefaultButton) {
   window->cmdArrancarReloj_Click();
   EXPECT_EQ(tabOrder(), expected("cmdPausa"));
   EXPECT_EQ(top->focusWidget(), widget("cmdPausa")) << "covered, it hands the focus to the cover";
-  EXPECT_TRUE(widget<QPushButton>("cmdSalir")->isDefault());
-  EXPECT_EQ(widget("lblSegundosRiziSeguir")->focusPolicy(), Qt::NoFocus);
-  for (const char* name : {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "cmdPausa"})
-    EXPECT_TRUE(widget(name)->property("text").toString().startsWith('&')) << name;
 }
 
 TEST_F(QtWindowTest, EnterOnAButtonClicksItAndElsewhereClicksSalir) {
@@ -291,7 +303,6 @@ TEST_F(QtWindowTest, TheFocusComesBackAfterTheCountReport) {
   EXPECT_EQ(answered, 2);
 }
 
-// The tick comes a whole interval after showing: a second, never a fraction of it.
 // What a screen reader finds (on the offscreen platform, where Qt sends no accessibility
 // events; the events themselves are heard through Orca in tests/e2e/screen_reader.py):
 // the saying, and at start the warning, as the focused control's description, taken back
@@ -343,6 +354,7 @@ TEST_F(QtWindowTest, ScreenReadersFindTheSayingAndTheListsLine) {
       << "a reader that asks reads the tick";
 }
 
+// The tick comes a whole interval after showing: a second, never a fraction of it.
 TEST_F(QtWindowTest, TheFirstTickComesNoSoonerThan900MsAfterShowing) {
   window = std::make_unique<app::FrmPresentacion>();
   window->loadAndShow();

@@ -255,7 +255,6 @@ void QtWindow::show() {
       break;
     }
   }
-  announceOnShow();
   QWidget::show();
   activateWindow();
 }
