@@ -97,35 +97,6 @@ TEST_F(QtWindowTest, TabOrderFocusAndDefaultButton) {
     EXPECT_TRUE(widget(name)->property("text").toString().startsWith('&')) << name;
 }
 
-// Tab reaches the clock's button that the user sees, never the covered one; covered with
-// the focus, a button hands it to the one over it.
-TEST_F(QtWindowTest, TabPassesTheCoveredButtonOver) {
-  start();
-  auto tabOrder = [&] {
-    std::vector<std::string> order;
-    QWidget* w = widget("cmdOtraFrase");
-    do {
-      order.push_back(w->objectName().toStdString());
-      do w = w->nextInFocusChain(); while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top));
-    } while (w != widget("cmdOtraFrase") && order.size() < 20);
-    return order;
-  };
-  const std::vector<std::string> before = {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar",
-                                           "lstfrase", "txtSegundosRiziSeguir"};
-  auto expected = [&](const char* clockButton) {
-    auto order = before;
-    order.push_back(clockButton);
-    return order;
-  };
-  EXPECT_EQ(tabOrder(), expected("cmdPausa")) << "running: Arrancar Reloj lies covered";
-  window->cmdPausa_Click();
-  EXPECT_EQ(tabOrder(), expected("cmdArrancarReloj")) << "stopped: Arrancar Reloj uncovered";
-  widget("cmdArrancarReloj")->setFocus();
-  window->cmdArrancarReloj_Click();
-  EXPECT_EQ(tabOrder(), expected("cmdPausa"));
-  EXPECT_EQ(top->focusWidget(), widget("cmdPausa")) << "covered, it hands the focus to the cover";
-}
-
 TEST_F(QtWindowTest, EnterOnAButtonClicksItAndElsewhereClicksSalir) {
   start();
   QTest::keyClick(widget("cmdOtraFrase"), Qt::Key_Return);
@@ -161,6 +132,35 @@ TEST_F(QtWindowTest, ParaRelojCoversArrancarReloj) {
   EXPECT_EQ(top->childAt(middle), widget("cmdArrancarReloj"));
   window->cmdArrancarReloj_Click();
   EXPECT_EQ(top->childAt(middle), pausa);
+}
+
+// Tab reaches the clock's button that the user sees, never the covered one; covered with
+// the focus, a button hands it to the one over it.
+TEST_F(QtWindowTest, TabPassesTheCoveredButtonOver) {
+  start();
+  auto tabOrder = [&] {
+    std::vector<std::string> order;
+    QWidget* w = widget("cmdOtraFrase");
+    do {
+      order.push_back(w->objectName().toStdString());
+      do w = w->nextInFocusChain(); while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top));
+    } while (w != widget("cmdOtraFrase") && order.size() < 20);
+    return order;
+  };
+  const std::vector<std::string> before = {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar",
+                                           "lstfrase", "txtSegundosRiziSeguir"};
+  auto expected = [&](const char* clockButton) {
+    auto order = before;
+    order.push_back(clockButton);
+    return order;
+  };
+  EXPECT_EQ(tabOrder(), expected("cmdPausa")) << "running: Arrancar Reloj lies covered";
+  window->cmdPausa_Click();
+  EXPECT_EQ(tabOrder(), expected("cmdArrancarReloj")) << "stopped: Arrancar Reloj uncovered";
+  widget("cmdArrancarReloj")->setFocus();
+  window->cmdArrancarReloj_Click();
+  EXPECT_EQ(tabOrder(), expected("cmdPausa"));
+  EXPECT_EQ(top->focusWidget(), widget("cmdPausa")) << "covered, it hands the focus to the cover";
 }
 
 TEST_F(QtWindowTest, Fonts) {
