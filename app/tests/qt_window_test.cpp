@@ -84,13 +84,30 @@ TEST_F(QtWindowTest, ListAndHeightsAreSetBeforeTheWindowIsFirstShown) {
 TEST_F(QtWindowTest, TabOrderFocusAndDefaultButton) {
   start();
   EXPECT_EQ(top->focusWidget(), widget("cmdOtraFrase"));
-  const char* order[] = {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "lstfrase",
-                         "txtSegundosRiziSeguir", "cmdPausa", "cmdOtraFrase"};
-  QWidget* w = widget(order[0]);
-  for (std::size_t i = 1; i < std::size(order); ++i) {
-    do w = w->nextInFocusChain(); while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top));
-    EXPECT_EQ(w->objectName().toStdString(), order[i]);
-  }
+  // Tab reaches the clock's button that the user sees, never the covered one.
+  auto tabOrder = [&] {
+    std::vector<std::string> order;
+    QWidget* w = widget("cmdOtraFrase");
+    do {
+      order.push_back(w->objectName().toStdString());
+      do w = w->nextInFocusChain(); while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top));
+    } while (w != widget("cmdOtraFrase") && order.size() < 20);
+    return order;
+  };
+  const std::vector<std::string> before = {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar",
+                                           "lstfrase", "txtSegundosRiziSeguir"};
+  auto expected = [&](const char* clockButton) {
+    auto order = before;
+    order.push_back(clockButton);
+    return order;
+  };
+  EXPECT_EQ(tabOrder(), expected("cmdPausa")) << "running: Arrancar Reloj lies covered";
+  window->cmdPausa_Click();
+  EXPECT_EQ(tabOrder(), expected("cmdArrancarReloj")) << "stopped: Arrancar Reloj uncovered";
+  widget("cmdArrancarReloj")->setFocus();
+  window->cmdArrancarReloj_Click();
+  EXPECT_EQ(tabOrder(), expected("cmdPausa"));
+  EXPECT_EQ(top->focusWidget(), widget("cmdPausa")) << "covered, it hands the focus to the cover";
   EXPECT_TRUE(widget<QPushButton>("cmdSalir")->isDefault());
   EXPECT_EQ(widget("lblSegundosRiziSeguir")->focusPolicy(), Qt::NoFocus);
   for (const char* name : {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar", "cmdPausa"})
@@ -132,35 +149,6 @@ TEST_F(QtWindowTest, ParaRelojCoversArrancarReloj) {
   EXPECT_EQ(top->childAt(middle), widget("cmdArrancarReloj"));
   window->cmdArrancarReloj_Click();
   EXPECT_EQ(top->childAt(middle), pausa);
-}
-
-// Tab reaches the clock's button that the user sees, never the covered one; covered with
-// the focus, a button hands it to the one over it.
-TEST_F(QtWindowTest, TabPassesTheCoveredButtonOver) {
-  start();
-  auto tabOrder = [&] {
-    std::vector<std::string> order;
-    QWidget* w = widget("cmdOtraFrase");
-    do {
-      order.push_back(w->objectName().toStdString());
-      do w = w->nextInFocusChain(); while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(top));
-    } while (w != widget("cmdOtraFrase") && order.size() < 20);
-    return order;
-  };
-  const std::vector<std::string> before = {"cmdOtraFrase", "cmdSalir", "cmdAcercaDe", "cmdContar",
-                                           "lstfrase", "txtSegundosRiziSeguir"};
-  auto expected = [&](const char* clockButton) {
-    auto order = before;
-    order.push_back(clockButton);
-    return order;
-  };
-  EXPECT_EQ(tabOrder(), expected("cmdPausa")) << "running: Arrancar Reloj lies covered";
-  window->cmdPausa_Click();
-  EXPECT_EQ(tabOrder(), expected("cmdArrancarReloj")) << "stopped: Arrancar Reloj uncovered";
-  widget("cmdArrancarReloj")->setFocus();
-  window->cmdArrancarReloj_Click();
-  EXPECT_EQ(tabOrder(), expected("cmdPausa"));
-  EXPECT_EQ(top->focusWidget(), widget("cmdPausa")) << "covered, it hands the focus to the cover";
 }
 
 TEST_F(QtWindowTest, Fonts) {
@@ -303,6 +291,7 @@ TEST_F(QtWindowTest, TheFocusComesBackAfterTheCountReport) {
   EXPECT_EQ(answered, 2);
 }
 
+// The tick comes a whole interval after showing: a second, never a fraction of it.
 // What a screen reader finds (on the offscreen platform, where Qt sends no accessibility
 // events; the events themselves are heard through Orca in tests/e2e/screen_reader.py):
 // the saying, and at start the warning, as the focused control's description, taken back
@@ -354,7 +343,6 @@ TEST_F(QtWindowTest, ScreenReadersFindTheSayingAndTheListsLine) {
       << "a reader that asks reads the tick";
 }
 
-// The tick comes a whole interval after showing: a second, never a fraction of it.
 TEST_F(QtWindowTest, TheFirstTickComesNoSoonerThan900MsAfterShowing) {
   window = std::make_unique<app::FrmPresentacion>();
   window->loadAndShow();

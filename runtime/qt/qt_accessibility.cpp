@@ -74,23 +74,11 @@ void SpokenListView::focusOutEvent(QFocusEvent* event) {
   QListView::focusOutEvent(event);
 }
 
-Announcer::Announcer(QWidget& window, std::function<void()> firstShown)
-    : QObject(&window), firstShown_(std::move(firstShown)), window_(window) {
-  window.installEventFilter(this);
+Announcer::Announcer(QWidget& window) : QObject(&window), window_(window) {
   connect(qApp, &QApplication::focusChanged, this, &Announcer::focusChanged);
   if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
     connect(loop, &QAbstractEventDispatcher::aboutToBlock, this,
             [this] { settled_ = QApplication::focusWidget(); });
-}
-
-bool Announcer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &window_ && event->type() == QEvent::Show && firstShown_) {
-    // The focus is set before the window is shown; the reader reads it when it comes.
-    const auto firstShown = std::move(firstShown_);
-    firstShown_ = nullptr;
-    firstShown();
-  }
-  return QObject::eventFilter(watched, event);
 }
 
 void Announcer::announce(const QString& text) {
@@ -115,7 +103,7 @@ void Announcer::focusChanged(QWidget* old, QWidget* /*now*/) {
 // --- The window's side
 
 void QtWindow::setUpAccessibility() {
-  announcer_ = new Announcer(*this, [this] { announceOnShow(); });
+  announcer_ = new Announcer(*this);
   for (std::size_t i = 0; i < form_.controlCount(); ++i)
     if (form_.control(i).layout().readAloud) readAloudList_ = i;
   // Screen readers learn the language of the application from Qt's default locale (the

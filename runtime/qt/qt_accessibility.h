@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 namespace rt::qt {
 
@@ -50,17 +49,12 @@ class SpokenListView : public QListView {
 // twice. The text goes when the focus leaves the control, so that it is said only once.
 class Announcer : public QObject {
  public:
-  // firstShown: called when the window is first shown, with the focus in it.
-  Announcer(QWidget& window, std::function<void()> firstShown);
+  explicit Announcer(QWidget& window);
   void announce(const QString& text);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void focusChanged(QWidget* old, QWidget* now);
 
-  std::function<void()> firstShown_;
   QWidget& window_;
   QPointer<QWidget> holder_;   // the control whose description holds the text
   QPointer<QWidget> settled_;  // the focus when the event loop last waited

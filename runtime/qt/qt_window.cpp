@@ -255,6 +255,7 @@ void QtWindow::show() {
       break;
     }
   }
+  announceOnShow();
   QWidget::show();
   activateWindow();
 }

@@ -69,22 +69,20 @@ class QtWindow : public QWidget, public forms::FormPeer {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Screen readers (qt_accessibility.cpp).
-  void setUpAccessibility();
-  void announceOnShow();
-  QString spokenLines() const;
-  Announcer* announcer_ = nullptr;  // owned by the window
-  std::size_t readAloudList_ = forms::kNoControl;
-  bool linesToSay_ = false;
-
   double logicalDpi() const;
   void applyOuterHeight();
   void arrangeTabOrderAndStacking();
+  void setUpAccessibility();
+  void announceOnShow();
+  QString spokenLines() const;
 
   forms::Form& form_;
   std::vector<std::unique_ptr<QtControlPeer>> peers_;
   QPushButton* defaultButton_ = nullptr;
   int outerHeightTwips_ = -1;
+  Announcer* announcer_ = nullptr;  // owned by the window
+  std::size_t readAloudList_ = forms::kNoControl;
+  bool linesToSay_ = false;
 };
 
 QString toQString(TextView text);
