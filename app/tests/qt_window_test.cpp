@@ -413,9 +413,24 @@ TEST_F(QtWindowTest, ScreenReadersFindTheSayingAndTheListsLine) {
   QTest::qWait(20);
   EXPECT_FALSE(line->state().focused) << "no line focused once the focus has left";
 
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  otraFrase->setFocus();
+  QTest::qWait(20);
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(list)->child(1)->state().focused);
+  list->setFocus();
+  QTest::qWait(20);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(list)->child(1)->state().focused)
+      << "back on the line it left";
+  otraFrase->setFocus();
+
   QTest::keyClick(otraFrase, Qt::Key_Return);  // Otra Frase, with the focus on it
   QTest::qWait(20);
   EXPECT_EQ(otraFrase->accessibleDescription(), QStringLiteral("dos a dos b"));
+  list->setFocus();
+  QTest::qWait(20);
+  EXPECT_EQ(list->currentIndex().row(), 0) << "a new saying from its first line";
+  otraFrase->setFocus();
   window->tmrAutomatico_Timer();
   QAccessibleTextInterface* seconds =
       QAccessible::queryAccessibleInterface(widget("txtSegundosRiziSeguir"))->textInterface();

@@ -30,16 +30,25 @@ QuietAccessibility::QuietAccessibility()
 
 QuietAccessibility::~QuietAccessibility() { QAccessible::installUpdateHandler(previous_); }
 
+void SpokenListView::reset() {
+  row_ = 0;
+  QListView::reset();
+}
+
 void SpokenListView::focusInEvent(QFocusEvent* event) {
-  QListView::focusInEvent(event);
   QAbstractItemModel* items = model();
-  if (!items || items->rowCount() == 0 || !selectionModel()) return;
+  if (!items || items->rowCount() == 0 || !selectionModel()) {
+    QListView::focusInEvent(event);
+    return;
+  }
+  // Back on the line it left (Qt's own choice would be the first); told below, once the
+  // list's own focus has been told.
   if (!currentIndex().isValid()) {
-    // Told below, once the list's own focus has been told.
     QuietAccessibility quiet;
     selectionModel()->setCurrentIndex(items->index(std::clamp(row_, 0, items->rowCount() - 1), 0),
                                       QItemSelectionModel::NoUpdate);
   }
+  QListView::focusInEvent(event);
   // Qt tells of the list's focus after this, and of its current line only when the line
   // changes: the line is told as focused once the list's focus has been told.
   QTimer::singleShot(0, this, [this] {

@@ -31,6 +31,7 @@ class QuietAccessibility {
 class SpokenListView : public QListView {
  public:
   using QListView::QListView;
+  void reset() override;  // a new saying starts at its first line
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

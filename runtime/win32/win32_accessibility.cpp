@@ -272,12 +272,13 @@ std::wstring Win32Window::spokenLines() const {
 }
 
 void Win32Window::describeFocusedControl(std::wstring text, bool tell) {
-  HWND focus = GetFocus();
-  HWND target = focus && IsChild(hwnd_, focus) ? focus : hwnd_;
+  HWND target = GetFocus();
   if (described_ && described_ != target && IsWindow(described_))
     setTextProperty(described_, kSpokenDescription, {});
+  described_ = nullptr;
+  if (!target || !IsChild(hwnd_, target)) return;  // no control of ours has the focus
   described_ = target;
-  if (target != hwnd_) answerScreenReaders(target);
+  answerScreenReaders(target);
   setTextProperty(target, kSpokenDescription, std::move(text));
   if (tell && oleacc().notifyWinEvent)
     oleacc().notifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, target, OBJID_CLIENT, CHILDID_SELF);
