@@ -52,6 +52,9 @@ void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review&
       EntryRecord& e = review.entries[static_cast<std::size_t>(k)];
       if (!e.firstTextLine || e.endLine || e.outcome != Outcome::PastEnd) continue;
       e.endLine = review.lines + plan.addedLines;
+      // A text line is counted when the line after it is read: the file's last line, counted
+      // by none, is counted by the end line added after it.
+      e.textLines += 1;
       try {
         phrases::windowHeight(phrases::listHeight(static_cast<rt::Integer>(e.textLines)));
         e.outcome = Outcome::Shown;

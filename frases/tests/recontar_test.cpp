@@ -140,11 +140,17 @@ TEST(RecontarRefuses, NoCountLine) {
 }
 
 TEST(RecontarRefuses, EntriesTooTallRemainAnError) {
-  ScratchFolder folder;
-  writeBytes(folder / "f.txt", readBytes(fixture("entry-of-94-lines.txt")));
-  const ProgramRun run = runFrases({"recontar", (folder / "f.txt").string()});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("quedan errores que recontar no arregla"), std::string::npos) << run.out;
+  const std::string whole = readBytes(fixture("entry-of-94-lines.txt"));
+  const std::string last = "l\xC3\xADnea 94\n";
+  // The tall entry ended by its end line, and the tall entry as the file's last lines, which
+  // recontar ends with the end line it adds.
+  for (const std::string& bytes : {whole, whole.substr(0, whole.find(last) + last.size())}) {
+    ScratchFolder folder;
+    writeBytes(folder / "f.txt", bytes);
+    const ProgramRun run = runFrases({"recontar", (folder / "f.txt").string()});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("quedan errores que recontar no arregla"), std::string::npos) << run.out;
+  }
 }
 
 // --- The safe write, step by step, on the library that the program runs.
