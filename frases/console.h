@@ -33,7 +33,5 @@ bool outputIsTerminal();
 
 // What ends a line in the host's text files: LF, or CR LF on Windows.
 std::string_view platformLineEnd();
-// All of standard input, as bytes (a console's input as UTF-8).
-std::string readAllInput();
 
 }  // namespace frases

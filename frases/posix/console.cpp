@@ -62,12 +62,4 @@ void writeErr(std::string_view utf8) {
   if (std::fflush(stdout) != 0) writeFailed(errno ? errno : EIO);
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
 }
-
-std::string readAllInput() {
-  std::string all;
-  char buffer[65536];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
-    all.append(buffer, got);
-  return all;
-}
 }  // namespace frases

@@ -91,24 +91,4 @@ int finishOutput(int status) { return status; }
 bool outputIsTerminal() { return isConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 std::string_view platformLineEnd() { return "\r\n"; }
-
-std::string readAllInput() {
-  const HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
-  std::string all;
-  if (isConsole(handle)) {
-    std::wstring typed;
-    wchar_t buffer[4096];
-    for (DWORD got = 0; ReadConsoleW(handle, buffer, 4096, &got, nullptr) && got > 0;) {
-      std::wstring_view chunk(buffer, got);
-      const auto end = chunk.find(L'\x1A');  // Ctrl+Z ends the input
-      typed += chunk.substr(0, end);
-      if (end != std::wstring_view::npos) break;
-    }
-    return utf8From(typed);
-  }
-  char buffer[65536];
-  for (DWORD got = 0; ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0;)
-    all.append(buffer, got);
-  return all;
-}
 }  // namespace frases
