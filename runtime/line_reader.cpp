@@ -88,6 +88,90 @@ std::uint64_t placesBetween(std::size_t at, std::size_t from, std::size_t to) {
   return (low >= kBlock ? 0 : all << low) & (high >= kBlock ? all : ~(all << high));
 }
 
+// Of the 64 bytes of a block: the line ends, the bytes beyond ASCII, and where a line that
+// is plain by LineReader::passPlainLines cannot be: a byte beyond ASCII that is neither a
+// lead byte C2..DF nor a continuation byte 80..BF, a continuation byte with no lead byte
+// before it, and a byte after a lead byte that is not a continuation byte (a line end
+// after a lead byte included). Line ends are ASCII, so a form never spans two lines.
+struct PlainMasks {
+  std::uint64_t ends, high, bad;
+};
+
+bool isLeadByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0xC2 && b <= 0xDF;
+}
+
+PlainMasks plainMasksFrom(std::uint64_t ends, std::uint64_t high, std::uint64_t lead, std::uint64_t cont,
+                          bool leadBefore, std::size_t from) {
+  lead &= ~std::uint64_t{0} << from;
+  const std::uint64_t before = lead << 1 | (leadBefore ? 1 : 0);
+  return {ends, high, (high & ~(lead | cont)) | (cont ^ before)};
+}
+
+// `leadBefore`: the byte before the block is a lead byte; the bytes before `from` are not
+// looked at as lead bytes (the line that begins at `from` follows a line end).
+PlainMasks plainMasksOf(const char* p, bool leadBefore, std::size_t from) {
+  std::uint64_t ends = 0, high = 0, lead = 0, cont = 0;
+#if defined(__SSE2__)
+  const __m128i v0 = bytesAt(p, 0), v1 = bytesAt(p, 1), v2 = bytesAt(p, 2), v3 = bytesAt(p, 3);
+  const auto isEnd = [](__m128i v) {
+    return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  };
+  ends = bitsOf(isEnd(v0), isEnd(v1), isEnd(v2), isEnd(v3));
+  high = bitsOf(v0, v1, v2, v3);
+  if (high != 0) {  // C2..DF and 80..BF are -62..-33 and -128..-65 as signed bytes
+    const auto isLead = [](__m128i v) {
+      return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmpgt_epi8(_mm_set1_epi8(-32), v));
+    };
+    const auto isCont = [](__m128i v) { return _mm_cmpgt_epi8(_mm_set1_epi8(-64), v); };
+    lead = bitsOf(isLead(v0), isLead(v1), isLead(v2), isLead(v3));
+    cont = bitsOf(isCont(v0), isCont(v1), isCont(v2), isCont(v3));
+  }
+#else
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (b == '\n' || b == '\r') ends |= bit;
+    if (b >= 0x80) high |= bit;
+    if (isLeadByte(p[i])) lead |= bit;
+    if (b >= 0x80 && b <= 0xBF) cont |= bit;
+  }
+#endif
+  return plainMasksFrom(ends, high, lead, cont, leadBefore, from);
+}
+
+// The same for a block whose byte before it belongs to the lines looked at, with every
+// place marked bad when any is: most blocks have none, and a line of a block that has one
+// is then read on its own. Inlined, as it is the work of nearly every block.
+[[gnu::always_inline]] inline PlainMasks plainMasksOfNext(const char* p) {
+#if defined(__SSE2__)
+  const auto isLead = [](__m128i v) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmpgt_epi8(_mm_set1_epi8(-32), v));
+  };
+  const auto isEnd = [](__m128i v) {
+    return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  };
+  const __m128i v0 = bytesAt(p, 0), v1 = bytesAt(p, 1), v2 = bytesAt(p, 2), v3 = bytesAt(p, 3);
+  const std::uint64_t ends = bitsOf(isEnd(v0), isEnd(v1), isEnd(v2), isEnd(v3));
+  const std::uint64_t high = bitsOf(v0, v1, v2, v3);
+  if (high == 0) return {ends, 0, isLeadByte(p[-1]) ? ~std::uint64_t{0} : 0};
+  // A byte that is not a continuation byte after a lead byte, or the other way round, or
+  // beyond ASCII and neither.
+  const auto badIn = [&](__m128i v, int k) {
+    const __m128i lead = isLead(v);
+    const __m128i cont = _mm_cmpgt_epi8(_mm_set1_epi8(-64), v);
+    const __m128i before = isLead(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k - 1)));
+    return _mm_or_si128(_mm_xor_si128(cont, before), _mm_andnot_si128(_mm_or_si128(lead, cont), v));
+  };
+  const __m128i bad = _mm_or_si128(_mm_or_si128(badIn(v0, 0), badIn(v1, 1)), _mm_or_si128(badIn(v2, 2), badIn(v3, 3)));
+  return {ends, high, _mm_movemask_epi8(bad) != 0 ? ~std::uint64_t{0} : 0};
+#else
+  const PlainMasks masks = plainMasksOf(p, isLeadByte(p[-1]), 0);
+  return {masks.ends, masks.high, masks.bad != 0 ? ~std::uint64_t{0} : 0};
+#endif
+}
+
 int lowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 int highestBit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
 
@@ -171,6 +255,80 @@ Line LineReader::readLineStartingWith(char mark) {
   // them is the file's last line.
   if (data_[begin_] != mark) begin_ = markedLineStart(mark);
   return readLine();
+}
+
+// Each block is looked at once, as by readLine; a line costs a bit scan and a few tests.
+PlainLines LineReader::passPlainLines(char mark, long most, bool anyBytes) {
+  PlainLines run;
+  if (most <= 0 || atEnd() || end_ - begin_ < 3) return run;
+  const std::size_t limit = end_ - 2;  // a line end before it has the line after it held
+  std::size_t start = begin_;
+  std::size_t at = start & ~(kBlock - 1);
+  const auto masksOf = [&](std::size_t at, bool first) -> PlainMasks {
+    if (anyBytes) return {lineEndsIn(data_ + at), 0, 0};
+    return first ? plainMasksOf(data_ + at, false, start - at) : plainMasksOfNext(data_ + at);
+  };
+  PlainMasks block = masksOf(at, true);
+  std::size_t lastStart = start;
+  LineEnd lastEnd = LineEnd::None;
+  while (run.lines < most && start < limit) {
+    const char first = data_[start];
+    if (first == mark || first == '\n' || first == '\r') break;
+    // The line's end, and what its bytes hold up to it and the end itself.
+    std::size_t endAt = at;
+    PlainMasks endBlock = block;
+    std::uint64_t from = ~std::uint64_t{0} << (start - at);
+    std::uint64_t high = 0, bad = 0;
+    std::uint64_t ends = endBlock.ends & from;
+    bool plain = true;
+    while (ends == 0) {
+      high |= endBlock.high & from;
+      bad |= endBlock.bad & from;
+      endAt += kBlock;
+      if (endAt >= limit || endAt - start > kKeptPrefix) {
+        plain = false;
+        break;
+      }
+      endBlock = masksOf(endAt, false);
+      from = ~std::uint64_t{0};
+      ends = endBlock.ends;
+    }
+    if (!plain) break;
+    const int last = lowestBit(ends);
+    const std::uint64_t upToEnd = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << last) - 1;
+    high |= endBlock.high & from & upToEnd;
+    bad |= endBlock.bad & from & upToEnd;
+    const std::size_t lineEnd = endAt + static_cast<std::size_t>(last);
+    if (bad != 0 || lineEnd - start > kKeptPrefix || lineEnd >= limit) break;
+    ++run.lines;
+    if (high != 0 && run.beyondAscii++ == 0) run.firstBeyondAscii = run.lines;
+    std::size_t next = lineEnd + 1;
+    if (data_[lineEnd] == '\n') {
+      ++run.lf;
+      lastEnd = LineEnd::Lf;
+    } else if (data_[next] == '\n') {
+      ++next;
+      ++run.crLf;
+      lastEnd = LineEnd::CrLf;
+    } else {
+      ++run.cr;
+      lastEnd = LineEnd::Cr;
+    }
+    lastStart = start;
+    start = next;
+    at = endAt;
+    block = endBlock;
+    if (start - at >= kBlock) {
+      at = start & ~(kBlock - 1);
+      block = masksOf(at, false);
+    }
+  }
+  if (run.lines > 0) {
+    lineOffset_ = base_ + lastStart;
+    lineEnd_ = lastEnd;
+    begin_ = start;
+  }
+  return run;
 }
 
 bool LineReader::fill() {
