@@ -134,7 +134,7 @@ class Reading {
     try {
       step = e.lines.take(line);
     } catch (const rt::RuntimeError&) {
-      e.record.textLines = e.lines.textLines() + 1L;
+      e.record.textLines = e.lines.textLines() + 1;
       e.record.outcome = Outcome::Overflow;
       keep(e);
       return true;
