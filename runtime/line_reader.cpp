@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "encoding.h"
 #include "errors.h"
@@ -259,13 +260,19 @@ Line LineReader::readLineStartingWith(char mark) {
 
 // Each block is looked at once, as by readLine; a line costs a bit scan and a few tests.
 PlainLines LineReader::passPlainLines(char mark, long most, bool anyBytes) {
+  if (most <= 0 || atEnd() || end_ - begin_ < 3) return {};
+  // One loop for each way, so that neither tests which it is a block at a time.
+  return anyBytes ? passPlainLinesOf(mark, most, std::true_type{}) : passPlainLinesOf(mark, most, std::false_type{});
+}
+
+template <class AnyBytes>
+PlainLines LineReader::passPlainLinesOf(char mark, long most, AnyBytes) {
   PlainLines run;
-  if (most <= 0 || atEnd() || end_ - begin_ < 3) return run;
   const std::size_t limit = end_ - 2;  // a line end before it has the line after it held
   std::size_t start = begin_;
   std::size_t at = start & ~(kBlock - 1);
   const auto masksOf = [&](std::size_t at, bool first) -> PlainMasks {
-    if (anyBytes) return {lineEndsIn(data_ + at), 0, 0};
+    if constexpr (AnyBytes::value) return {lineEndsIn(data_ + at), 0, 0};
     return first ? plainMasksOf(data_ + at, false, start - at) : plainMasksOfNext(data_ + at);
   };
   PlainMasks block = masksOf(at, true);

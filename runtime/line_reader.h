@@ -101,6 +101,8 @@ class LineReader {
 
  private:
   bool atEndAfterFill();
+  template <class AnyBytes>
+  PlainLines passPlainLinesOf(char mark, long most, AnyBytes);
   bool fill();      // reads more bytes after the ones held; false at the end of the file
   bool readMore();  // fill() without the bookkeeping of the line-end mask
   // The line at begin_ when the buffer holds kKeptPrefix bytes of it or more.
