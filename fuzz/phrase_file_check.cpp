@@ -378,7 +378,9 @@ void checkPassingOverPlainLines(const Input& input, const std::vector<std::strin
     rt::LineReader reader(rt::OsFile::open(phrases::kPhraseFilePath));
     std::size_t k = 0;  // the next line
     for (long turn = 0; !reader.atEnd(); ++turn) {
-      const rt::PlainLines run = reader.passPlainLines('*', turn % 5 == 0 ? 1 + turn % 3 : 1000000, anyBytes);
+      // Both vector widths, where the processor has the wider one.
+      const rt::PlainLines run =
+          reader.passPlainLines('*', turn % 5 == 0 ? 1 + turn % 3 : 1000000, anyBytes, turn % 2 == 0);
       if (run.lines == 0) {
         const rt::Line line = reader.readLine();
         VZ_CHECK(k < lines.size() && line.bytes() == lines[k],

@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define VZ_READER_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace rt {
 namespace {
@@ -176,6 +180,75 @@ PlainMasks plainMasksOf(const char* p, bool leadBefore, std::size_t from) {
 int lowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 int highestBit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
 
+// What a pass over plain lines found: the lines, where the next line begins, and the last
+// line passed over.
+struct PlainScan {
+  PlainLines run;
+  std::size_t next, lastStart;
+  LineEnd lastEnd;
+};
+
+constexpr std::size_t kKept = LineReader::kKeptPrefix;
+
+namespace sse2 {
+std::uint64_t endsOf(const char* p) { return lineEndsIn(p); }
+[[gnu::always_inline]] inline PlainMasks masksOfNext(const char* p) { return plainMasksOfNext(p); }
+#include "plain_lines_scan.inc"
+}  // namespace sse2
+
+#if defined(VZ_READER_AVX2)
+// The same pass 32 bytes at a time, built for processors that have AVX2 and chosen when the
+// program runs: most of a review's work is these blocks' masks.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace avx2 {
+std::uint64_t bitsOf(__m256i low, __m256i high) {
+  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(low))) |
+         static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(high))) << 32;
+}
+__m256i bytesAt(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+__m256i isEnd(__m256i v) {
+  return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')));
+}
+__m256i isLead(__m256i v) {
+  return _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)), _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
+}
+// As plainMasksOfNext.
+[[gnu::always_inline]] inline std::uint64_t endsOf(const char* p) {
+  return bitsOf(isEnd(bytesAt(p)), isEnd(bytesAt(p + 32)));
+}
+[[gnu::always_inline]] inline PlainMasks masksOfNext(const char* p) {
+  const __m256i v0 = bytesAt(p), v1 = bytesAt(p + 32);
+  const std::uint64_t ends = bitsOf(isEnd(v0), isEnd(v1));
+  const std::uint64_t high = bitsOf(v0, v1);
+  if (high == 0) return {ends, 0, isLeadByte(p[-1]) ? ~std::uint64_t{0} : 0};
+  const auto badIn = [&](__m256i v, const char* at) {
+    const __m256i lead = isLead(v);
+    const __m256i cont = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v);
+    const __m256i before = isLead(bytesAt(at - 1));
+    return _mm256_or_si256(_mm256_xor_si256(cont, before), _mm256_andnot_si256(_mm256_or_si256(lead, cont), v));
+  };
+  const __m256i bad = _mm256_or_si256(badIn(v0, p), badIn(v1, p + 32));
+  return {ends, high, _mm256_movemask_epi8(bad) != 0 ? ~std::uint64_t{0} : 0};
+}
+#include "plain_lines_scan.inc"
+}  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 }  // namespace
 
 LineReader::LineReader(OsFile file)
@@ -259,83 +332,29 @@ Line LineReader::readLineStartingWith(char mark) {
 }
 
 // Each block is looked at once, as by readLine; a line costs a bit scan and a few tests.
-PlainLines LineReader::passPlainLines(char mark, long most, bool anyBytes) {
+PlainLines LineReader::passPlainLines(char mark, long most, bool anyBytes, bool widest) {
   if (most <= 0 || atEnd() || end_ - begin_ < 3) return {};
   // One loop for each way, so that neither tests which it is a block at a time.
-  return anyBytes ? passPlainLinesOf(mark, most, std::true_type{}) : passPlainLinesOf(mark, most, std::false_type{});
+  return anyBytes ? passPlainLinesOf(mark, most, std::true_type{}, widest)
+                  : passPlainLinesOf(mark, most, std::false_type{}, widest);
 }
 
 template <class AnyBytes>
-PlainLines LineReader::passPlainLinesOf(char mark, long most, AnyBytes) {
-  PlainLines run;
-  const std::size_t limit = end_ - 2;  // a line end before it has the line after it held
-  std::size_t start = begin_;
-  std::size_t at = start & ~(kBlock - 1);
-  const auto masksOf = [&](std::size_t at, bool first) -> PlainMasks {
-    if constexpr (AnyBytes::value) return {lineEndsIn(data_ + at), 0, 0};
-    return first ? plainMasksOf(data_ + at, false, start - at) : plainMasksOfNext(data_ + at);
-  };
-  PlainMasks block = masksOf(at, true);
-  std::size_t lastStart = start;
-  LineEnd lastEnd = LineEnd::None;
-  while (run.lines < most && start < limit) {
-    const char first = data_[start];
-    if (first == mark || first == '\n' || first == '\r') break;
-    // The line's end, and what its bytes hold up to it and the end itself.
-    std::size_t endAt = at;
-    PlainMasks endBlock = block;
-    std::uint64_t from = ~std::uint64_t{0} << (start - at);
-    std::uint64_t high = 0, bad = 0;
-    std::uint64_t ends = endBlock.ends & from;
-    bool plain = true;
-    while (ends == 0) {
-      high |= endBlock.high & from;
-      bad |= endBlock.bad & from;
-      endAt += kBlock;
-      if (endAt >= limit || endAt - start > kKeptPrefix) {
-        plain = false;
-        break;
-      }
-      endBlock = masksOf(endAt, false);
-      from = ~std::uint64_t{0};
-      ends = endBlock.ends;
-    }
-    if (!plain) break;
-    const int last = lowestBit(ends);
-    const std::uint64_t upToEnd = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << last) - 1;
-    high |= endBlock.high & from & upToEnd;
-    bad |= endBlock.bad & from & upToEnd;
-    const std::size_t lineEnd = endAt + static_cast<std::size_t>(last);
-    if (bad != 0 || lineEnd - start > kKeptPrefix || lineEnd >= limit) break;
-    ++run.lines;
-    if (high != 0 && run.beyondAscii++ == 0) run.firstBeyondAscii = run.lines;
-    std::size_t next = lineEnd + 1;
-    if (data_[lineEnd] == '\n') {
-      ++run.lf;
-      lastEnd = LineEnd::Lf;
-    } else if (data_[next] == '\n') {
-      ++next;
-      ++run.crLf;
-      lastEnd = LineEnd::CrLf;
-    } else {
-      ++run.cr;
-      lastEnd = LineEnd::Cr;
-    }
-    lastStart = start;
-    start = next;
-    at = endAt;
-    block = endBlock;
-    if (start - at >= kBlock) {
-      at = start & ~(kBlock - 1);
-      block = masksOf(at, false);
-    }
+PlainLines LineReader::passPlainLinesOf(char mark, long most, AnyBytes, bool widest) {
+  constexpr bool any = AnyBytes::value;
+#if defined(VZ_READER_AVX2)
+  const PlainScan scan = widest && hasAvx2() ? avx2::scanPlainLines<any>(data_, begin_, end_, mark, most)
+                                              : sse2::scanPlainLines<any>(data_, begin_, end_, mark, most);
+#else
+  static_cast<void>(widest);
+  const PlainScan scan = sse2::scanPlainLines<any>(data_, begin_, end_, mark, most);
+#endif
+  if (scan.run.lines > 0) {
+    lineOffset_ = base_ + scan.lastStart;
+    lineEnd_ = scan.lastEnd;
+    begin_ = scan.next;
   }
-  if (run.lines > 0) {
-    lineOffset_ = base_ + lastStart;
-    lineEnd_ = lastEnd;
-    begin_ = start;
-  }
-  return run;
+  return scan.run;
 }
 
 bool LineReader::fill() {

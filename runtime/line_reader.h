@@ -80,8 +80,9 @@ class LineReader {
   // A caller that needs of such lines only their number and line ends looks at a buffer a
   // time instead of a line a time. lineOffset() and lineEnd() are then of the last one.
   // `anyBytes`: the lines' bytes do not matter, only their first byte (and beyondAscii
-  // stays 0).
-  PlainLines passPlainLines(char mark, long most, bool anyBytes = false);
+  // stays 0). `widest`: with the widest vectors the processor has, else 16 bytes at a time
+  // (so that the tests can check both).
+  PlainLines passPlainLines(char mark, long most, bool anyBytes = false, bool widest = true);
   // True once the last line has been read.
   bool atEnd() { return (begin_ == end_ || pendingLineFeed_) && atEndAfterFill(); }
 
@@ -102,7 +103,7 @@ class LineReader {
  private:
   bool atEndAfterFill();
   template <class AnyBytes>
-  PlainLines passPlainLinesOf(char mark, long most, AnyBytes);
+  PlainLines passPlainLinesOf(char mark, long most, AnyBytes, bool widest);
   bool fill();      // reads more bytes after the ones held; false at the end of the file
   bool readMore();  // fill() without the bookkeeping of the line-end mask
   // The line at begin_ when the buffer holds kKeptPrefix bytes of it or more.

@@ -245,7 +245,8 @@ bool twoByteUtf8(const std::string& bytes) {
 // Lines passed over a buffer at a time: each is one that reading each line gives, whole, not
 // empty, not beginning with the mark, not the last, of ASCII and two-byte forms (unless any
 // bytes will do); the counts of line ends and of lines beyond ASCII are theirs; and the
-// lines read between the passes are the same as reading each line gives, to the last.
+// lines read between the passes are the same as reading each line gives, to the last. Both
+// vector widths where the processor has the wider.
 TEST_F(LineInput, PassingOverPlainLinesCountsWhatReadingEachLineSees) {
   std::string shortLines;  // 8-byte lines up to 7 bytes short of the buffer's end
   for (std::size_t i = 0; i + 8 <= kBuffer - 1; i += 8) shortLines += "0123456\n";
@@ -289,14 +290,15 @@ TEST_F(LineInput, PassingOverPlainLinesCountsWhatReadingEachLineSees) {
         lines.back().end = reader.lineEnd();
       }
     }
-    for (const bool anyBytes : {false, true}) {
-      const std::string detail = std::to_string(bytes.size()) + " bytes" + (anyBytes ? ", any bytes" : "");
+    for (const auto& [anyBytes, widest] : {std::pair{false, true}, {false, false}, {true, true}, {true, false}}) {
+      const std::string detail = std::to_string(bytes.size()) + " bytes" + (anyBytes ? ", any bytes" : "") +
+                                 (widest ? "" : ", 16 bytes at a time");
       rt::LineReader reader(rt::OsFile::open(kTestPath));
       std::size_t k = 0;  // the next line
       long passed = 0;
       while (!reader.atEnd()) {
         ASSERT_LT(k, lines.size()) << detail;
-        const rt::PlainLines run = reader.passPlainLines('*', next(4) == 0 ? 1 + static_cast<long>(next(3)) : 1000000, anyBytes);
+        const rt::PlainLines run = reader.passPlainLines('*', next(4) == 0 ? 1 + static_cast<long>(next(3)) : 1000000, anyBytes, widest);
         if (run.lines == 0) {
           const rt::Line line = reader.readLine();
           EXPECT_EQ(line.bytes(), lines[k].bytes) << detail << ", line " << k;
