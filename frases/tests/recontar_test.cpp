@@ -139,12 +139,32 @@ TEST(RecontarRefuses, NoCountLine) {
   }
 }
 
+// An entry of 94 text lines or more stays too tall for the window, also where it is the last
+// and recontar adds its end line: reading that line counts the file's old last line.
 TEST(RecontarRefuses, EntriesTooTallRemainAnError) {
-  ScratchFolder folder;
-  writeBytes(folder / "f.txt", readBytes(fixture("entry-of-94-lines.txt")));
-  const ProgramRun run = runFrases({"recontar", (folder / "f.txt").string()});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("quedan errores que recontar no arregla"), std::string::npos) << run.out;
+  const auto lastEntryOf = [](int textLines) {
+    std::string bytes = "$\n1\n*\nsalto\n";
+    for (int i = 1; i <= textLines; ++i) bytes += "linea " + std::to_string(i) + "\n";
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool tooTall;
+  } cases[] = {
+      {"entry-of-94-lines.txt", readBytes(fixture("entry-of-94-lines.txt")), true},
+      {"the last of 94 lines, no end line", lastEntryOf(94), true},
+      {"the last of 93 lines, no end line", lastEntryOf(93), false},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder folder;
+    writeBytes(folder / "f.txt", c.bytes);
+    const ProgramRun run = runFrases({"recontar", (folder / "f.txt").string()});
+    EXPECT_EQ(run.status, c.tooTall ? 1 : 0) << c.name;
+    EXPECT_EQ(run.out.find("quedan errores que recontar no arregla") != std::string::npos, c.tooTall)
+        << c.name << "\n" << run.out;
+    EXPECT_EQ(runFrases({"revisar", (folder / "f.txt").string()}).status, c.tooTall ? 1 : 0) << c.name;
+  }
 }
 
 // --- The safe write, step by step, on the library that the program runs.
