@@ -166,9 +166,9 @@ goals = [
       for what in ("recontar", "agregar") for file, m in (("short lines", short), ("long lines", long_))],
     *[(f"peak memory of {what}, 1 MiB to 200 MiB of long lines, within 1 MiB", growth[what] / 1024, 1.0)
       for what in ("revisar", "recontar", "agregar")],
-    # What a review keeps of each entry (some 56 bytes; 32,767 entries at most) comes on top.
-    *[(f"peak memory of {what}, 1 MiB to 200 MiB of short lines (25,100 entries), within 2 MiB",
-       growth_short[what] / 1024, 2.0) for what in ("revisar", "recontar", "agregar")],
+    # What a review keeps of each entry (40 bytes; 32,767 entries at most) is counted in.
+    *[(f"peak memory of {what}, 1 MiB to 200 MiB of short lines (25,100 entries), within 1 MiB",
+       growth_short[what] / 1024, 1.0) for what in ("revisar", "recontar", "agregar")],
 ]
 for text, value, limit in goals:
     unit = " MiB" if "memory" in text else " x  "

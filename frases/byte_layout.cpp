@@ -24,6 +24,13 @@ void ByteLayout::add(LineEnd end) {
   endsWithLineEnd = end != LineEnd::None;
 }
 
+void ByteLayout::add(const rt::PlainLines& lines) {
+  lf += lines.lf;
+  crLf += lines.crLf;
+  cr += lines.cr;
+  if (lines.lines > 0) endsWithLineEnd = true;
+}
+
 LineEnd ByteLayout::usual() const {
   if (crLf >= lf && crLf >= cr && crLf > 0) return LineEnd::CrLf;
   if (cr > lf) return LineEnd::Cr;

@@ -20,6 +20,7 @@ struct ByteLayout {
   bool endsWithLineEnd = false;  // the last line has its line end
 
   void add(LineEnd end);
+  void add(const rt::PlainLines& lines);
   // The line end that the file uses most (LF for a file that has none).
   LineEnd usual() const;
 };

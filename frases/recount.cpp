@@ -47,16 +47,16 @@ void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review&
   if (plan.addedLines > 0) {
     // The entries that ran to the end of the file (the last one, and one whose skipped
     // line opened it) now have their end line, and the window's height for their lines is
-    // judged as for every other entry.
+    // judged as for every other entry. Reading the end line counts the file's old last
+    // line, a text line of theirs that nothing after it had counted yet.
     for (long k = 0; k < plan.target; ++k) {
       EntryRecord& e = review.entries[static_cast<std::size_t>(k)];
       if (!e.firstTextLine || e.endLine || e.outcome != Outcome::PastEnd) continue;
       e.endLine = review.lines + plan.addedLines;
-      // A text line is counted when the line after it is read: the file's last line, counted
-      // by none, is counted by the end line added after it.
-      e.textLines += 1;
       try {
-        phrases::windowHeight(phrases::listHeight(static_cast<rt::Integer>(e.textLines)));
+        const rt::Integer textLines = rt::add(static_cast<rt::Integer>(e.textLines), 1);
+        e.textLines = textLines;
+        phrases::windowHeight(phrases::listHeight(textLines));
         e.outcome = Outcome::Shown;
       } catch (const rt::RuntimeError&) {
         e.outcome = Outcome::Overflow;

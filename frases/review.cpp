@@ -1,6 +1,7 @@
 #include "review.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "count_line.h"
@@ -29,6 +30,30 @@ class Reading {
   Reading(Review& review, ReviewDepth depth) : r_(review), everything_(depth == ReviewDepth::Everything) {}
 
   void header(const rt::Line& line) { noteEncoding(line); }
+
+  // How many plain lines (rt::LineReader::passPlainLines) may be passed over at once after
+  // the count line: none while an entry still open is before its later text lines, where
+  // each line has its own part; else as many as keep every open entry's count of text
+  // lines within 32767, so that the line that passes it is read on its own.
+  long plainRoom() const {
+    long room = std::numeric_limits<long>::max();
+    for (const OpenEntry& e : open_) {
+      if (!e.lines.onLaterTextLines()) return 0;
+      room = std::min(room, 32767L - e.lines.textLines());
+    }
+    return room;
+  }
+
+  // Plain lines passed over, before or after the count line: each is ASCII or UTF-8, not
+  // cut, and to every open entry a later text line that is not its end line.
+  void plain(const rt::PlainLines& run) {
+    if (everything_ && run.beyondAscii > 0) {
+      if (r_.utf8Lines == 0) r_.firstUtf8Line = r_.lines + run.firstBeyondAscii;
+      r_.utf8Lines += run.beyondAscii;
+    }
+    for (OpenEntry& e : open_) e.lines.takeLaterTextLines(static_cast<rt::Integer>(run.lines));
+    r_.lines += run.lines;
+  }
 
 
   void countLine(const rt::Line& line, std::uint64_t offset) {
@@ -109,7 +134,7 @@ class Reading {
     try {
       step = e.lines.take(line);
     } catch (const rt::RuntimeError&) {
-      e.record.textLines = e.lines.textLines() + 1L;
+      e.record.textLines = e.lines.textLines() + 1;
       e.record.outcome = Outcome::Overflow;
       keep(e);
       return true;
@@ -218,8 +243,17 @@ Review reviewFile(const std::string& hostPath, ReviewDepth depth) {
     ++review.lines;
     return in.readLine();
   };
+  // Plain lines, most of a file, are passed over a buffer at a time: of them the review
+  // needs their number, their line ends and their encoding alone.
+  const auto passPlain = [&](char mark, long most) {
+    const rt::PlainLines run = in.passPlainLines(mark, most, depth == ReviewDepth::Rules);
+    reading.plain(run);
+    layout.add(run);
+    return run.lines > 0;
+  };
   try {
     while (!in.atEnd()) {
+      if (passPlain(phrases::kStartMark, std::numeric_limits<long>::max())) continue;
       const bool start = [&] {
         const rt::Line line = read();
         reading.header(line);
@@ -239,6 +273,8 @@ Review reviewFile(const std::string& hostPath, ReviewDepth depth) {
       layout.add(in.lineEnd());
       if (in.atEnd()) review.counterError = rt::err::kInputPastEnd;
       while (!in.atEnd()) {
+        const long room = reading.plainRoom();
+        if (room > 0 && passPlain(phrases::kEntryMark, room)) continue;
         const bool opening = [&] {
           const rt::Line line = read();
           reading.body(line, in.lineOffset());

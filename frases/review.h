@@ -15,7 +15,7 @@
 namespace frases {
 
 // What the picker does with one entry number.
-enum class Outcome {
+enum class Outcome : unsigned char {
   Shown,     // its lines are listed and the window sized to them
   PastEnd,   // error 62: "Se llegó al fin de Archivo antes de tiempo..."
   Overflow,  // error 6: "Error Desconocido" (94 text lines or more)
@@ -26,7 +26,7 @@ struct EntryRecord {
   long firstTextLine = 0;  // 0 when the file ends before it
   long endLine = 0;        // 0 when the file ends before it
   std::uint64_t endOffset = 0;  // where the end line begins in the file
-  long textLines = 0;      // as many as were read
+  std::int32_t textLines = 0;  // as many as were read (32768 at most); 40 bytes an entry
   Outcome outcome = Outcome::PastEnd;
 };
 

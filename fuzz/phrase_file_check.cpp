@@ -355,6 +355,66 @@ void checkPassingOver(const Input& input, const std::vector<std::string_view>& w
   }
 }
 
+// Whether every byte beyond ASCII is in a two-byte form C2..DF, 80..BF.
+bool twoByteForms(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) continue;
+    if (b < 0xC2 || b > 0xDF || i + 1 == bytes.size()) return false;
+    const auto c = static_cast<unsigned char>(bytes[++i]);
+    if (c < 0x80 || c > 0xBF) return false;
+  }
+  return true;
+}
+
+// Passing over plain lines, as the review reads: each line passed over is one of the plain
+// reading's, whole, not empty, not beginning with "*", not the last, of ASCII and two-byte
+// forms unless any bytes will do; the line ends and the lines beyond ASCII counted are
+// theirs; the lines read between are the plain reading's, to the last.
+void checkPassingOverPlainLines(const Input& input, const std::vector<std::string_view>& wholeLines,
+                                const std::vector<std::string_view>& lines) {
+  for (const bool anyBytes : {false, true}) {
+    const auto detail = [&] { return std::string("plain lines") + (anyBytes ? ", any bytes; " : "; ") + runDetail(input); };
+    rt::LineReader reader(rt::OsFile::open(phrases::kPhraseFilePath));
+    std::size_t k = 0;  // the next line
+    for (long turn = 0; !reader.atEnd(); ++turn) {
+      // Both vector widths, where the processor has the wider one.
+      const rt::PlainLines run =
+          reader.passPlainLines('*', turn % 5 == 0 ? 1 + turn % 3 : 1000000, anyBytes, turn % 2 == 0);
+      if (run.lines == 0) {
+        const rt::Line line = reader.readLine();
+        VZ_CHECK(k < lines.size() && line.bytes() == lines[k],
+                 detail() + "\nline " + std::to_string(k) + " " + printable(line.bytes()));
+        ++k;
+        continue;
+      }
+      rt::PlainLines expected;
+      for (long i = 0; i < run.lines; ++i, ++k) {
+        VZ_CHECK(k + 1 < lines.size(), detail() + "\npassed over the last line, " + std::to_string(k));
+        const std::string_view whole = wholeLines[k];
+        VZ_CHECK(whole.size() <= rt::LineReader::kKeptPrefix && !whole.empty() && whole[0] != '*' &&
+                     (anyBytes || twoByteForms(whole)),
+                 detail() + "\npassed over line " + std::to_string(k) + " " + printable(whole));
+        const std::size_t end = static_cast<std::size_t>(whole.data() - input.file.data()) + whole.size();
+        ++expected.lines;
+        if (input.file[end] == '\n')
+          ++expected.lf;
+        else if (end + 1 < input.file.size() && input.file[end + 1] == '\n')
+          ++expected.crLf;
+        else
+          ++expected.cr;
+        const bool beyond = std::any_of(whole.begin(), whole.end(), [](char c) { return (c & 0x80) != 0; });
+        if (!anyBytes && beyond && expected.beyondAscii++ == 0) expected.firstBeyondAscii = expected.lines;
+      }
+      VZ_CHECK(run.lf == expected.lf && run.crLf == expected.crLf && run.cr == expected.cr &&
+                   run.beyondAscii == expected.beyondAscii && run.firstBeyondAscii == expected.firstBeyondAscii,
+               detail() + "\nthe counts of " + std::to_string(run.lines) + " lines up to line " + std::to_string(k));
+    }
+    VZ_CHECK(k == lines.size(), detail() + "\nended after line " + std::to_string(k) + " of " +
+                                    std::to_string(lines.size()));
+  }
+}
+
 void checkPicker(const Input& input, const std::vector<std::string_view>& lines) {
   const Pick expected = referencePick(lines, input.draw);
   startRun();
@@ -476,6 +536,7 @@ void checkInput(const Input& input) {
   rt::testing::drawWith(input.draw);
   checkLineInput(input, wholeLines, lines);
   checkPassingOver(input, wholeLines, lines);
+  checkPassingOverPlainLines(input, wholeLines, lines);
   checkPicker(input, lines);
   checkCounter(input, lines);
   VZ_CHECK(stampOfPhraseFile() == before, "the phrase file changed; " + runDetail(input));

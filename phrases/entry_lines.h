@@ -31,6 +31,11 @@ class EntryLines {
   EntryStep take(const rt::Line& line);
   rt::Integer textLines() const { return textLines_; }
   bool onFirstTextLine() const { return state_ == State::FirstText; }
+  // Past the first text line, where a line that is not an end line is only counted.
+  bool onLaterTextLines() const { return state_ == State::Text; }
+  // That many such lines at once, as take() would count them one by one; at most
+  // 32767 - textLines().
+  void takeLaterTextLines(rt::Integer lines) { textLines_ = rt::add(textLines_, lines); }
 
  private:
   enum class State { Skipped, FirstText, Text, Done };

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "encoding.h"
 #include "errors.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define VZ_READER_AVX2 1
+#include <immintrin.h>
 #endif
 
 namespace rt {
@@ -88,8 +93,161 @@ std::uint64_t placesBetween(std::size_t at, std::size_t from, std::size_t to) {
   return (low >= kBlock ? 0 : all << low) & (high >= kBlock ? all : ~(all << high));
 }
 
+// Of the 64 bytes of a block: the line ends, the bytes beyond ASCII, and where a line that
+// is plain by LineReader::passPlainLines cannot be: a byte beyond ASCII that is neither a
+// lead byte C2..DF nor a continuation byte 80..BF, a continuation byte with no lead byte
+// before it, and a byte after a lead byte that is not a continuation byte (a line end
+// after a lead byte included). Line ends are ASCII, so a form never spans two lines.
+struct PlainMasks {
+  std::uint64_t ends, high, bad;
+};
+
+bool isLeadByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0xC2 && b <= 0xDF;
+}
+
+PlainMasks plainMasksFrom(std::uint64_t ends, std::uint64_t high, std::uint64_t lead, std::uint64_t cont,
+                          bool leadBefore, std::size_t from) {
+  lead &= ~std::uint64_t{0} << from;
+  const std::uint64_t before = lead << 1 | (leadBefore ? 1 : 0);
+  return {ends, high, (high & ~(lead | cont)) | (cont ^ before)};
+}
+
+// `leadBefore`: the byte before the block is a lead byte; the bytes before `from` are not
+// looked at as lead bytes (the line that begins at `from` follows a line end).
+PlainMasks plainMasksOf(const char* p, bool leadBefore, std::size_t from) {
+  std::uint64_t ends = 0, high = 0, lead = 0, cont = 0;
+#if defined(__SSE2__)
+  const __m128i v0 = bytesAt(p, 0), v1 = bytesAt(p, 1), v2 = bytesAt(p, 2), v3 = bytesAt(p, 3);
+  const auto isEnd = [](__m128i v) {
+    return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  };
+  ends = bitsOf(isEnd(v0), isEnd(v1), isEnd(v2), isEnd(v3));
+  high = bitsOf(v0, v1, v2, v3);
+  if (high != 0) {  // C2..DF and 80..BF are -62..-33 and -128..-65 as signed bytes
+    const auto isLead = [](__m128i v) {
+      return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmpgt_epi8(_mm_set1_epi8(-32), v));
+    };
+    const auto isCont = [](__m128i v) { return _mm_cmpgt_epi8(_mm_set1_epi8(-64), v); };
+    lead = bitsOf(isLead(v0), isLead(v1), isLead(v2), isLead(v3));
+    cont = bitsOf(isCont(v0), isCont(v1), isCont(v2), isCont(v3));
+  }
+#else
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    const auto b = static_cast<unsigned char>(p[i]);
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (b == '\n' || b == '\r') ends |= bit;
+    if (b >= 0x80) high |= bit;
+    if (isLeadByte(p[i])) lead |= bit;
+    if (b >= 0x80 && b <= 0xBF) cont |= bit;
+  }
+#endif
+  return plainMasksFrom(ends, high, lead, cont, leadBefore, from);
+}
+
+// The same for a block whose byte before it belongs to the lines looked at, with every
+// place marked bad when any is: most blocks have none, and a line of a block that has one
+// is then read on its own. Inlined, as it is the work of nearly every block.
+[[gnu::always_inline]] inline PlainMasks plainMasksOfNext(const char* p) {
+#if defined(__SSE2__)
+  const auto isLead = [](__m128i v) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmpgt_epi8(_mm_set1_epi8(-32), v));
+  };
+  const auto isEnd = [](__m128i v) {
+    return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  };
+  const __m128i v0 = bytesAt(p, 0), v1 = bytesAt(p, 1), v2 = bytesAt(p, 2), v3 = bytesAt(p, 3);
+  const std::uint64_t ends = bitsOf(isEnd(v0), isEnd(v1), isEnd(v2), isEnd(v3));
+  const std::uint64_t high = bitsOf(v0, v1, v2, v3);
+  if (high == 0) return {ends, 0, isLeadByte(p[-1]) ? ~std::uint64_t{0} : 0};
+  // A byte that is not a continuation byte after a lead byte, or the other way round, or
+  // beyond ASCII and neither.
+  const auto badIn = [&](__m128i v, int k) {
+    const __m128i lead = isLead(v);
+    const __m128i cont = _mm_cmpgt_epi8(_mm_set1_epi8(-64), v);
+    const __m128i before = isLead(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k - 1)));
+    return _mm_or_si128(_mm_xor_si128(cont, before), _mm_andnot_si128(_mm_or_si128(lead, cont), v));
+  };
+  const __m128i bad = _mm_or_si128(_mm_or_si128(badIn(v0, 0), badIn(v1, 1)), _mm_or_si128(badIn(v2, 2), badIn(v3, 3)));
+  return {ends, high, _mm_movemask_epi8(bad) != 0 ? ~std::uint64_t{0} : 0};
+#else
+  const PlainMasks masks = plainMasksOf(p, isLeadByte(p[-1]), 0);
+  return {masks.ends, masks.high, masks.bad != 0 ? ~std::uint64_t{0} : 0};
+#endif
+}
+
 int lowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 int highestBit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
+
+// What a pass over plain lines found: the lines, where the next line begins, and the last
+// line passed over.
+struct PlainScan {
+  PlainLines run;
+  std::size_t next, lastStart;
+  LineEnd lastEnd;
+};
+
+constexpr std::size_t kKept = LineReader::kKeptPrefix;
+
+namespace sse2 {
+std::uint64_t endsOf(const char* p) { return lineEndsIn(p); }
+[[gnu::always_inline]] inline PlainMasks masksOfNext(const char* p) { return plainMasksOfNext(p); }
+#include "plain_lines_scan.inc"
+}  // namespace sse2
+
+#if defined(VZ_READER_AVX2)
+// The same pass 32 bytes at a time, built for processors that have AVX2 and chosen when the
+// program runs: most of a review's work is these blocks' masks.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace avx2 {
+std::uint64_t bitsOf(__m256i low, __m256i high) {
+  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(low))) |
+         static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(high))) << 32;
+}
+__m256i bytesAt(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+__m256i isEnd(__m256i v) {
+  return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')));
+}
+__m256i isLead(__m256i v) {
+  return _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)), _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
+}
+// As plainMasksOfNext.
+[[gnu::always_inline]] inline std::uint64_t endsOf(const char* p) {
+  return bitsOf(isEnd(bytesAt(p)), isEnd(bytesAt(p + 32)));
+}
+[[gnu::always_inline]] inline PlainMasks masksOfNext(const char* p) {
+  const __m256i v0 = bytesAt(p), v1 = bytesAt(p + 32);
+  const std::uint64_t ends = bitsOf(isEnd(v0), isEnd(v1));
+  const std::uint64_t high = bitsOf(v0, v1);
+  if (high == 0) return {ends, 0, isLeadByte(p[-1]) ? ~std::uint64_t{0} : 0};
+  const auto badIn = [&](__m256i v, const char* at) {
+    const __m256i lead = isLead(v);
+    const __m256i cont = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v);
+    const __m256i before = isLead(bytesAt(at - 1));
+    return _mm256_or_si256(_mm256_xor_si256(cont, before), _mm256_andnot_si256(_mm256_or_si256(lead, cont), v));
+  };
+  const __m256i bad = _mm256_or_si256(badIn(v0, p), badIn(v1, p + 32));
+  return {ends, high, _mm256_movemask_epi8(bad) != 0 ? ~std::uint64_t{0} : 0};
+}
+#include "plain_lines_scan.inc"
+}  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 
 }  // namespace
 
@@ -171,6 +329,32 @@ Line LineReader::readLineStartingWith(char mark) {
   // them is the file's last line.
   if (data_[begin_] != mark) begin_ = markedLineStart(mark);
   return readLine();
+}
+
+// Each block is looked at once, as by readLine; a line costs a bit scan and a few tests.
+PlainLines LineReader::passPlainLines(char mark, long most, bool anyBytes, bool widest) {
+  if (most <= 0 || atEnd() || end_ - begin_ < 3) return {};
+  // One loop for each way, so that neither tests which it is a block at a time.
+  return anyBytes ? passPlainLinesOf(mark, most, std::true_type{}, widest)
+                  : passPlainLinesOf(mark, most, std::false_type{}, widest);
+}
+
+template <class AnyBytes>
+PlainLines LineReader::passPlainLinesOf(char mark, long most, AnyBytes, bool widest) {
+  constexpr bool any = AnyBytes::value;
+#if defined(VZ_READER_AVX2)
+  const PlainScan scan = widest && hasAvx2() ? avx2::scanPlainLines<any>(data_, begin_, end_, mark, most)
+                                              : sse2::scanPlainLines<any>(data_, begin_, end_, mark, most);
+#else
+  static_cast<void>(widest);
+  const PlainScan scan = sse2::scanPlainLines<any>(data_, begin_, end_, mark, most);
+#endif
+  if (scan.run.lines > 0) {
+    lineOffset_ = base_ + scan.lastStart;
+    lineEnd_ = scan.lastEnd;
+    begin_ = scan.next;
+  }
+  return scan.run;
 }
 
 bool LineReader::fill() {

@@ -40,6 +40,15 @@ class Line {
 // What ended a line: the file's end, or one of the line ends.
 enum class LineEnd : unsigned char { None, Lf, CrLf, Cr };
 
+// What LineReader::passPlainLines passed over: how many lines, how they ended, and how many
+// of them hold bytes beyond ASCII (all of them valid UTF-8).
+struct PlainLines {
+  long lines = 0;
+  long lf = 0, crLf = 0, cr = 0;
+  long beyondAscii = 0;
+  long firstBeyondAscii = 0;  // the first such line, 1 for the first line passed; 0: none
+};
+
 class LineReader {
  public:
   // The bytes read from the file at a time, and the most bytes kept of one line. The list
@@ -62,6 +71,18 @@ class LineReader {
   // file's end, testing each line it is given, sees what it would see line by line.
   // Error 62 when no line is left.
   Line readLineStartingWith(char mark);
+  // Passes over at most `most` lines from the next one on, while each is plain: whole (no
+  // longer than kKeptPrefix), not empty, not beginning with `mark`, made of ASCII and UTF-8
+  // two-byte forms alone (the letters with accents of Latin scripts) unless `anyBytes`,
+  // and followed by another
+  // line in the buffer, so that the file's last line is never passed over. The lines stop at
+  // the first that is not plain, which the caller reads by readLine; none may be passed.
+  // A caller that needs of such lines only their number and line ends looks at a buffer a
+  // time instead of a line a time. lineOffset() and lineEnd() are then of the last one.
+  // `anyBytes`: the lines' bytes do not matter, only their first byte (and beyondAscii
+  // stays 0). `widest`: with the widest vectors the processor has, else 16 bytes at a time
+  // (so that the tests can check both).
+  PlainLines passPlainLines(char mark, long most, bool anyBytes = false, bool widest = true);
   // True once the last line has been read.
   bool atEnd() { return (begin_ == end_ || pendingLineFeed_) && atEndAfterFill(); }
 
@@ -81,6 +102,8 @@ class LineReader {
 
  private:
   bool atEndAfterFill();
+  template <class AnyBytes>
+  PlainLines passPlainLinesOf(char mark, long most, AnyBytes, bool widest);
   bool fill();      // reads more bytes after the ones held; false at the end of the file
   bool readMore();  // fill() without the bookkeeping of the line-end mask
   // The line at begin_ when the buffer holds kKeptPrefix bytes of it or more.

@@ -139,17 +139,31 @@ TEST(RecontarRefuses, NoCountLine) {
   }
 }
 
+// An entry of 94 text lines or more stays too tall for the window, also where it is the last
+// and recontar adds its end line: reading that line counts the file's old last line.
 TEST(RecontarRefuses, EntriesTooTallRemainAnError) {
-  const std::string whole = readBytes(fixture("entry-of-94-lines.txt"));
-  const std::string last = "l\xC3\xADnea 94\n";
-  // The tall entry ended by its end line, and the tall entry as the file's last lines, which
-  // recontar ends with the end line it adds.
-  for (const std::string& bytes : {whole, whole.substr(0, whole.find(last) + last.size())}) {
+  const auto lastEntryOf = [](int textLines) {
+    std::string bytes = "$\n1\n*\nsalto\n";
+    for (int i = 1; i <= textLines; ++i) bytes += "linea " + std::to_string(i) + "\n";
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool tooTall;
+  } cases[] = {
+      {"entry-of-94-lines.txt", readBytes(fixture("entry-of-94-lines.txt")), true},
+      {"the last of 94 lines, no end line", lastEntryOf(94), true},
+      {"the last of 93 lines, no end line", lastEntryOf(93), false},
+  };
+  for (const auto& c : cases) {
     ScratchFolder folder;
-    writeBytes(folder / "f.txt", bytes);
+    writeBytes(folder / "f.txt", c.bytes);
     const ProgramRun run = runFrases({"recontar", (folder / "f.txt").string()});
-    EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("quedan errores que recontar no arregla"), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, c.tooTall ? 1 : 0) << c.name;
+    EXPECT_EQ(run.out.find("quedan errores que recontar no arregla") != std::string::npos, c.tooTall)
+        << c.name << "\n" << run.out;
+    EXPECT_EQ(runFrases({"revisar", (folder / "f.txt").string()}).status, c.tooTall ? 1 : 0) << c.name;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "encoding.h"
@@ -219,6 +220,122 @@ TEST_F(LineInput, PassingOverLinesSeesWhatReadingEachLineSees) {
   for (const std::string& bytes : files) {
     const MarkedLines all = markedLines(bytes, false);
     EXPECT_EQ(markedLines(bytes, true), all) << bytes.size() << " bytes";
+  }
+}
+
+// A line as reading each line gives it, and whether the pass over plain lines may pass it.
+struct ReadLine {
+  std::string bytes;
+  bool cut;
+  std::uint64_t offset;
+  rt::LineEnd end;
+};
+
+bool twoByteUtf8(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) continue;
+    if (b < 0xC2 || b > 0xDF || i + 1 == bytes.size()) return false;
+    const auto c = static_cast<unsigned char>(bytes[++i]);
+    if (c < 0x80 || c > 0xBF) return false;
+  }
+  return true;
+}
+
+// Lines passed over a buffer at a time: each is one that reading each line gives, whole, not
+// empty, not beginning with the mark, not the last, of ASCII and two-byte forms (unless any
+// bytes will do); the counts of line ends and of lines beyond ASCII are theirs; and the
+// lines read between the passes are the same as reading each line gives, to the last. Both
+// vector widths where the processor has the wider.
+TEST_F(LineInput, PassingOverPlainLinesCountsWhatReadingEachLineSees) {
+  std::string shortLines;  // 8-byte lines up to 7 bytes short of the buffer's end
+  for (std::size_t i = 0; i + 8 <= kBuffer - 1; i += 8) shortLines += "0123456\n";
+  const std::string n = "\xC3\xB1";  // "ñ"
+  std::vector<std::string> files = {
+      "", "a", "a\nb", "a\r\nb\r\n", "a\rb\r\rc\n\r*\r\n", "\xEF\xBB\xBF" "ab\ncd\n*",
+      "se\xC3\xB1or\nni" + n + "o\r\n" + n + "\nx\xC3\nz",         // a lead byte last
+      "ab\n\xA9" "cd\nef\xF1gh\nij\xE2\x82\xAC\nkl\xC0\x80\nmn\n",  // not two-byte forms
+      std::string(512, 'x') + "\n" + std::string(513, 'y') + "\n" + std::string(511, 'z') + n + "\nw\n",
+      shortLines + "abcdef\r\nz\n", shortLines + "abcdefg\r\nz", shortLines + "abcdef\r\r\n",
+      shortLines + "abcd" + n + "\nq\n", shortLines.substr(3) + n + n + n + n + "\n*\n",
+      std::string(kBuffer - 2, 'x') + "\r\nab\r\n", std::string(2 * kBuffer + 5, 'x') + "\nab\ncd",
+  };
+  std::uint64_t x = 0x2545F4914F6CDD1Dull;
+  const auto next = [&](std::uint64_t below) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    return x % below;
+  };
+  for (int file = 0; file < 8; ++file) {  // random lines over three buffers each
+    std::string bytes;
+    while (bytes.size() < 3 * kBuffer) {
+      const std::size_t length = next(50) == 0 ? 400 + next(800) : next(file < 4 ? 130 : 10);
+      std::string line;
+      while (line.size() < length) {
+        const std::uint64_t kind = next(40);
+        line += kind == 0 ? "*" : kind == 1 ? "\xE9" : kind == 2 ? "\xBF" : kind < 8 ? n : "abc";
+      }
+      bytes += line;
+      bytes += std::array{"\n", "\r\n", "\r"}[next(3)];
+    }
+    files.push_back(bytes);
+  }
+  for (const std::string& bytes : files) {
+    rt::testing::writePhraseFile(bytes);
+    std::vector<ReadLine> lines;
+    {
+      rt::LineReader reader(rt::OsFile::open(kTestPath));
+      while (!reader.atEnd()) {
+        const rt::Line line = reader.readLine();
+        lines.push_back({std::string(line.bytes()), line.cut(), reader.lineOffset(), rt::LineEnd::None});
+        lines.back().end = reader.lineEnd();
+      }
+    }
+    for (const auto& [anyBytes, widest] : {std::pair{false, true}, {false, false}, {true, true}, {true, false}}) {
+      const std::string detail = std::to_string(bytes.size()) + " bytes" + (anyBytes ? ", any bytes" : "") +
+                                 (widest ? "" : ", 16 bytes at a time");
+      rt::LineReader reader(rt::OsFile::open(kTestPath));
+      std::size_t k = 0;  // the next line
+      long passed = 0;
+      while (!reader.atEnd()) {
+        ASSERT_LT(k, lines.size()) << detail;
+        const rt::PlainLines run = reader.passPlainLines('*', next(4) == 0 ? 1 + static_cast<long>(next(3)) : 1000000, anyBytes, widest);
+        if (run.lines == 0) {
+          const rt::Line line = reader.readLine();
+          EXPECT_EQ(line.bytes(), lines[k].bytes) << detail << ", line " << k;
+          EXPECT_EQ(line.cut(), lines[k].cut) << detail << ", line " << k;
+          EXPECT_EQ(reader.lineOffset(), lines[k].offset) << detail << ", line " << k;
+          EXPECT_EQ(reader.lineEnd(), lines[k].end) << detail << ", line " << k;
+          ++k;
+          continue;
+        }
+        rt::PlainLines expected;
+        for (long i = 0; i < run.lines; ++i, ++k) {
+          ASSERT_LT(k + 1, lines.size()) << detail << ": passed over the last line";
+          const ReadLine& line = lines[k];
+          EXPECT_TRUE(!line.cut && !line.bytes.empty() && line.bytes[0] != '*' &&
+                      (anyBytes || twoByteUtf8(line.bytes)))
+              << detail << ", passed over line " << k;
+          ++expected.lines;
+          ++(line.end == rt::LineEnd::Lf ? expected.lf : line.end == rt::LineEnd::CrLf ? expected.crLf : expected.cr);
+          const bool beyond = std::any_of(line.bytes.begin(), line.bytes.end(), [](char c) { return (c & 0x80) != 0; });
+          if (!anyBytes && beyond && expected.beyondAscii++ == 0) expected.firstBeyondAscii = expected.lines;
+        }
+        EXPECT_EQ(std::tie(run.lf, run.crLf, run.cr, run.beyondAscii, run.firstBeyondAscii),
+                  std::tie(expected.lf, expected.crLf, expected.cr, expected.beyondAscii, expected.firstBeyondAscii))
+            << detail << ", up to line " << k;
+        EXPECT_EQ(reader.lineOffset(), lines[k - 1].offset) << detail;
+        EXPECT_EQ(reader.lineEnd(), lines[k - 1].end) << detail;
+        passed += run.lines;
+      }
+      EXPECT_EQ(k, lines.size()) << detail;
+      // Where every line but the last is plain, most go a buffer at a time.
+      const bool allPlain = std::all_of(lines.begin(), lines.end() - (lines.empty() ? 0 : 1), [](const ReadLine& l) {
+        return !l.cut && !l.bytes.empty() && l.bytes[0] != '*' && twoByteUtf8(l.bytes);
+      });
+      if (allPlain && lines.size() > 100) {
+        EXPECT_GT(passed, static_cast<long>(lines.size()) / 2) << detail;
+      }
+    }
   }
 }
 
