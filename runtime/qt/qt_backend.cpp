@@ -49,11 +49,16 @@ void initialize(int& argc, char** argv) {
   qt::openDisplayOrExit(storedArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(programIcon());
-  qt::registerFontFallbacks();
   QAccessible::installFactory(qt::accessibleWindow);
 }
 
 std::unique_ptr<forms::FormPeer> createFormPeer(forms::Form& form) {
+  // The face that the controls carry is the application's, which every widget starts in,
+  // the window too: so no control lays its text out in Qt's default face first (a face set
+  // up for nothing, and looked up among every installed font where the default's name is
+  // not a face of its own). Set before the window is made: until its message loop runs,
+  // Qt does not pass a new application font on to the widgets there are.
+  if (const auto font = qt::applicationFontFor(form.layout())) QApplication::setFont(*font);
   auto window = std::make_unique<qt::QtWindow>(form);
   shownWindow = window.get();
   return window;
