@@ -53,11 +53,11 @@ void initialize(int& argc, char** argv) {
 }
 
 std::unique_ptr<forms::FormPeer> createFormPeer(forms::Form& form) {
-  // The face that the controls carry is the application's, which every widget starts in,
-  // the window too: so no control lays its text out in Qt's default face first (a face set
-  // up for nothing, and looked up among every installed font where the default's name is
-  // not a face of its own). Set before the window is made: until its message loop runs,
-  // Qt does not pass a new application font on to the widgets there are.
+  // The face that the controls carry becomes the application's before the window is made,
+  // so that the window and every control start in it: Qt passes a new application font on
+  // to the widgets there are only once its message loop runs. A control laid out in Qt's
+  // default face first would have that face set up for nothing, and where the default's
+  // name is no installed face, searched for among every installed font.
   if (const auto font = qt::applicationFontFor(form.layout())) QApplication::setFont(*font);
   auto window = std::make_unique<qt::QtWindow>(form);
   shownWindow = window.get();
