@@ -1,6 +1,8 @@
 // The program's window as the Qt backend builds it, on Qt's offscreen platform.
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/backend.h"
+#include "forms/font_fallbacks.h"
 #include "forms/layout.h"
 #include "frm_presentacion.h"
 #include "testing/test_support.h"
@@ -190,18 +193,55 @@ TEST_F(QtWindowTest, ParaRelojCoversArrancarReloj) {
 TEST_F(QtWindowTest, Fonts) {
   start();
   const QFont script = top->font();
-  EXPECT_EQ(script.family(), QStringLiteral("Matura MT Script Capitals"));
   EXPECT_DOUBLE_EQ(script.pointSizeF(), 11.25);
   EXPECT_EQ(script.weight(), QFont::DemiBold);
   EXPECT_FALSE(script.italic() || script.underline() || script.strikeOut());
   EXPECT_EQ(widget("lstfrase")->font(), script) << "the list shows the window's font";
+  const QFont sans = widget("cmdOtraFrase")->font();
   for (const char* name : {"cmdOtraFrase", "txtSegundosRiziSeguir", "lblSegundosRiziSeguir"}) {
     const QFont f = widget(name)->font();
-    EXPECT_EQ(f.family(), QStringLiteral("MS Sans Serif")) << name;
+    EXPECT_EQ(f, sans) << name;
     EXPECT_DOUBLE_EQ(f.pointSizeF(), 8.25);
     EXPECT_EQ(f.weight(), QFont::Normal);
   }
   EXPECT_FALSE(QFontInfo(script).family().isEmpty()) << "a face stands in where it is missing";
+
+  // Each face is the one that Qt's own substitution of the missing face picks: the same
+  // file (QFontInfo names the foundry where a family has several files) with the same glyph
+  // widths, on which the list's cut rests; but asked for by a name that Qt has, so that it
+  // sorts no installed fonts as fallbacks for it.
+  for (const auto& fallback : rt::forms::kFontFallbacks) {
+    QStringList replacements;
+    for (auto face : fallback.replacements)
+      replacements << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+    const QString face =
+        QString::fromUtf8(fallback.face.data(), static_cast<qsizetype>(fallback.face.size()));
+    QFont::insertSubstitutions(face, replacements);
+  }
+  QString characters;  // every printable character of Windows-1252
+  for (char16_t c = 0x20; c <= 0xff; ++c)
+    if (c < 0x7f || c >= 0xa0) characters += QChar(c);
+  characters += QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+  const struct {
+    const char* face;
+    QFont shown;
+  } cases[] = {{"Matura MT Script Capitals", script}, {"MS Sans Serif", sans}};
+  for (const auto& c : cases) {
+    QFont substituted = c.shown;
+    substituted.setFamily(QString::fromLatin1(c.face));
+    const QFontInfo shownInfo(c.shown), substitutedInfo(substituted);
+    EXPECT_EQ(shownInfo.family().toStdString(), substitutedInfo.family().toStdString()) << c.face;
+    EXPECT_EQ(shownInfo.styleName().toStdString(), substitutedInfo.styleName().toStdString())
+        << c.face;
+    EXPECT_EQ(shownInfo.family().section(QStringLiteral(" ["), 0, 0).toStdString(),
+              c.shown.family().toStdString())
+        << c.face << ": asked for by the name of the face that Qt finds";
+    const QFontMetricsF shownWidths(c.shown), substitutedWidths(substituted);
+    for (QChar character : characters)
+      EXPECT_EQ(shownWidths.horizontalAdvance(character),
+                substitutedWidths.horizontalAdvance(character))
+          << c.face << " U+" << std::hex << static_cast<int>(character.unicode());
+  }
 }
 
 TEST_F(QtWindowTest, MessageBoxesAreModalWithTheirIconAndOneOkButton) {

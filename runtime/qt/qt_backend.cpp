@@ -49,11 +49,16 @@ void initialize(int& argc, char** argv) {
   qt::openDisplayOrExit(storedArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(programIcon());
-  qt::registerFontFallbacks();
   QAccessible::installFactory(qt::accessibleWindow);
 }
 
 std::unique_ptr<forms::FormPeer> createFormPeer(forms::Form& form) {
+  // The face that the controls carry becomes the application's before the window is made,
+  // so that the window and every control start in it: Qt passes a new application font on
+  // to the widgets there are only once its message loop runs. A control laid out in Qt's
+  // default face first would have that face set up for nothing, and where the default's
+  // name is no installed face, searched for among every installed font.
+  if (const auto font = qt::applicationFontFor(form.layout())) QApplication::setFont(*font);
   auto window = std::make_unique<qt::QtWindow>(form);
   shownWindow = window.get();
   return window;

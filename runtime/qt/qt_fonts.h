@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+#include <optional>
+#include <string_view>
 
 #include "forms/layout.h"
 
@@ -9,7 +12,11 @@ namespace rt::qt {
 
 // The font of a layout, with the installed replacement where its face is missing.
 QFont fontOf(const forms::FontLayout& layout);
-// Registers the replacement faces with Qt's font substitution.
-void registerFontFallbacks();
+// The face that Qt is asked for in place of a layout's face: the face itself where it is
+// installed, else the first of its replacements that is, else the face (Qt then picks one).
+QString installedFace(std::string_view face);
+// The font that most of a window's controls carry as their own, which is to be the
+// application's before the window is made; none when no control has a font of its own.
+std::optional<QFont> applicationFontFor(const forms::FormLayout& layout);
 
 }  // namespace rt::qt

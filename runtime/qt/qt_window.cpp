@@ -49,22 +49,6 @@ class AccessKeyButton : public QPushButton {
   }
 };
 
-// The font that most of a window's controls carry as their own; none when no control has one.
-const forms::FontLayout* commonControlFont(const forms::FormLayout& layout) {
-  const forms::FontLayout* common = nullptr;
-  std::size_t most = 0;
-  for (const auto& control : layout.controls) {
-    if (!control.font) continue;
-    std::size_t carrying = 0;
-    for (const auto& other : layout.controls) carrying += other.font == control.font;
-    if (carrying > most) {
-      most = carrying;
-      common = control.font;
-    }
-  }
-  return common;
-}
-
 }  // namespace
 
 QString toQString(TextView text) {
@@ -189,11 +173,9 @@ QtWindow::QtWindow(forms::Form& form) : form_(form), frame_([this] { frameChange
   const forms::FormLayout& layout = form.layout();
   setObjectName(QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
   setWindowTitle(toQString(form.caption()));
-  // The face that the controls carry is the application's, which every widget starts in;
-  // the window's own face comes once each control has its own, so that no face is set up
-  // for a control that does not show it.
-  if (const forms::FontLayout* common = commonControlFont(layout))
-    QApplication::setFont(fontOf(*common));
+  // The window's own face comes once each control has its own, so that no face is set up
+  // for a control that does not show it; until then the window and its controls are in the
+  // face that the controls carry (applicationFontFor).
   setAttribute(Qt::WA_DeleteOnClose, false);
   for (std::size_t i = 0; i < form.controlCount(); ++i) {
     peers_.push_back(std::make_unique<QtControlPeer>(*this, form.control(i)));
