@@ -35,7 +35,7 @@ int usageError(const std::string& message, const std::string& command = "");
 
 // One option of a command: its long name (none: nullptr), its one-letter name (none: 0), whether it takes
 // a value; given, the key it is reported under.
-struct OptionSpec {
+struct CommandOption {
   const char* longName;
   char shortName;
   bool takesValue;
@@ -54,7 +54,7 @@ struct ParsedArguments {
   Arguments operands;
 };
 ParsedArguments parseArguments(const std::string& command, const Arguments& args,
-                               const std::vector<OptionSpec>& specs);
+                               const std::vector<CommandOption>& options);
 
 // ARCHIVO as given, or the window's own phrase file; and the path to show for it.
 struct PhraseFileArgument {

@@ -37,17 +37,17 @@ std::string optionError(int c, const std::string& given) {
 }  // namespace
 
 ParsedArguments parseArguments(const std::string& command, const Arguments& args,
-                               const std::vector<OptionSpec>& specs) {
+                               const std::vector<CommandOption>& options) {
   enum { kHelp = 0x100 };
   std::vector<option> longOptions;
   std::string shortOptions = ":h";  // ":" first: a missing value is told apart
-  for (const OptionSpec& spec : specs) {
-    if (spec.longName)
-      longOptions.push_back({spec.longName, spec.takesValue ? required_argument : no_argument,
-                             nullptr, spec.shortName ? spec.shortName : spec.key});
-    if (spec.shortName) {
-      shortOptions += spec.shortName;
-      if (spec.takesValue) shortOptions += ':';
+  for (const CommandOption& known : options) {
+    if (known.longName)
+      longOptions.push_back({known.longName, known.takesValue ? required_argument : no_argument,
+                             nullptr, known.shortName ? known.shortName : known.key});
+    if (known.shortName) {
+      shortOptions += known.shortName;
+      if (known.takesValue) shortOptions += ':';
     }
   }
   longOptions.push_back({"help", no_argument, nullptr, kHelp});
@@ -75,8 +75,8 @@ ParsedArguments parseArguments(const std::string& command, const Arguments& args
       return parsed;
     }
     int key = c;
-    for (const OptionSpec& spec : specs)
-      if (spec.shortName && c == spec.shortName) key = spec.key;
+    for (const CommandOption& known : options)
+      if (known.shortName && c == known.shortName) key = known.key;
     parsed.options.push_back({key, optarg ? std::string(optarg) : std::string()});
   }
   for (int i = optind; i < argc; ++i) parsed.operands.push_back(argv[static_cast<std::size_t>(i)]);
