@@ -178,6 +178,32 @@ void removeStaleTemporaries(const std::string& file) {
 
 // --- The files written.
 
+// Linux: what was written to a file starts on its way to the disk every few MiB, while the
+// rest is being written, instead of all of it at the flush, which then waits for less. Only
+// a request: its errors, if any, are the flush's to report.
+class EarlyWriteback {
+ public:
+  // The bytes a copy puts at a time, and after how many the written ones are sent on.
+  static constexpr std::uint64_t kStep = 8 << 20;
+
+  void wrote(int fd, std::uint64_t bytes) {
+#if defined(__linux__)
+    pending_ += bytes;
+    if (pending_ < kStep) return;
+    ::sync_file_range(fd, static_cast<off64_t>(from_), static_cast<off64_t>(pending_),
+                      SYNC_FILE_RANGE_WRITE);
+    from_ += pending_;
+    pending_ = 0;
+#else
+    static_cast<void>(fd);
+    static_cast<void>(bytes);
+#endif
+  }
+
+ private:
+  std::uint64_t from_ = 0, pending_ = 0;
+};
+
 void writeTo(int fd, std::string_view bytes, const std::string& shown) {
   while (!bytes.empty()) {
     const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
@@ -213,7 +239,12 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
-  void write(std::string_view bytes) { writeTo(fd_, bytes, path_); }
+  void write(std::string_view bytes) {
+    writeTo(fd_, bytes, path_);
+    copied(bytes.size());
+  }
+  // Bytes put in the file by the kernel's copy.
+  void copied(std::uint64_t bytes) { writeback_.wrote(fd_, bytes); }
   void flush() {
     if (flushToDisk(fd_) != 0) fail("no se puede guardar en el disco " + path_);
   }
@@ -243,6 +274,7 @@ class TemporaryFile {
   int fd_ = -1;
   int slot_ = -1;
   bool kept_ = false;
+  EarlyWriteback writeback_;
 };
 
 // The new file: unnamed until it is complete and flushed, where the system has unnamed
@@ -280,7 +312,11 @@ class NewFile {
   int fd() const { return fd_; }
   // A path to read the file by.
   std::string path() const { return named_ ? named_->path() : proc_; }
-  void write(std::string_view bytes) { writeTo(fd_, bytes, shown()); }
+  void write(std::string_view bytes) {
+    writeTo(fd_, bytes, shown());
+    copied(bytes.size());
+  }
+  void copied(std::uint64_t bytes) { writeback_.wrote(fd_, bytes); }
   void flush() {
     if (flushToDisk(fd_) != 0) fail("no se puede guardar en el disco " + shown());
   }
@@ -322,6 +358,7 @@ class NewFile {
   std::unique_ptr<TemporaryFile> named_;
   std::string proc_;
   int fd_ = -1;
+  EarlyWriteback writeback_;
 };
 
 void flushFolder(const std::string& folder) {
@@ -363,13 +400,14 @@ void copyRange(int from, const std::string& fromPath, std::uint64_t offset, std:
   while (length > 0) {
     loff_t at = static_cast<loff_t>(offset);
     const ssize_t copied = ::copy_file_range(from, &at, to.fd(), nullptr,
-                                             static_cast<std::size_t>(std::min<std::uint64_t>(length, 1 << 30)), 0);
+                                             static_cast<std::size_t>(std::min<std::uint64_t>(length, EarlyWriteback::kStep)), 0);
     if (copied < 0 && errno == EINTR) continue;
     if (copied < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
                        errno == EBADF || errno == ETXTBSY))
       break;  // not between these two files: the plain copy below
     if (copied < 0) fail("no se puede copiar " + fromPath);
     if (copied == 0) throw WriteError(fromPath + " cambió mientras se trabajaba en él", true);
+    to.copied(static_cast<std::uint64_t>(copied));
     offset += static_cast<std::uint64_t>(copied);
     length -= static_cast<std::uint64_t>(copied);
   }
