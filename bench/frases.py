@@ -3,7 +3,9 @@
 lines and long lines), each started on the file in the page cache, the median of RUNS runs,
 all the commands of a file alternating: the counter and the picker drawing the last entry
 (vz_bench_once_<build>), revisar, recontar and agregar, beside `wc -l` on the same file and
-a durable copy of it (`cp FILE COPY && sync COPY`); and the peak resident memory of
+a durable copy of it (`cp FILE COPY && sync COPY`, over the last run's copy, as recontar's
+and agregar's backup replaces the last run's; and to a new name beside the commands with
+no backup there yet); and the peak resident memory of
 vavize-frases on the 1, 50 and 200 MiB files, each in a process of its own.
 
     bench/frases.py BUILD [RUNS]
@@ -98,8 +100,14 @@ def commands_for(name):
     copy = os.path.join(os.path.dirname(recount), "copia.txt")
     return {
         "wc -l": ([(["wc", "-l", phrase_file(name)], None)], None),
-        "durable copy": ([(["cp", phrase_file(name), copy], None), (["sync", copy], None)],
-                         lambda: os.path.exists(copy) and os.remove(copy)),
+        # The copy takes the place of the last run's, as the backup of recontar and agregar
+        # takes the place of their last run's: both free the old file's blocks.
+        "durable copy": ([(["cp", phrase_file(name), copy], None), (["sync", copy], None)], None),
+        # And where nothing is replaced: a copy to a new name, and the commands where no
+        # backup is there yet.
+        "durable copy, new": ([(["cp", phrase_file(name), copy + ".new"], None),
+                               (["sync", copy + ".new"], None)],
+                              lambda: os.path.exists(copy + ".new") and os.remove(copy + ".new")),
         **{f"counter, {b}": ([([os.path.join(build, "bench", f"vz_bench_once_{b}"), "count",
                                 folder(name)], None)], None) for b in ("wide", "narrow")},
         **{f"picker, last, {b}": ([([os.path.join(build, "bench", f"vz_bench_once_{b}"), "pick",
@@ -107,7 +115,15 @@ def commands_for(name):
         "revisar": ([([program, "revisar", phrase_file(name)], None)], None),
         "recontar": ([([program, "recontar", recount], None)], lambda: put_count_off(recount)),
         "agregar": ([([program, "agregar", add], SAYING)], None),
+        "recontar, new .bak": ([([program, "recontar", recount], None)],
+                               lambda: (put_count_off(recount), remove(recount + ".bak"))),
+        "agregar, new .bak": ([([program, "agregar", add], SAYING)], lambda: remove(add + ".bak")),
     }
+
+
+def remove(path):
+    if os.path.exists(path):
+        os.remove(path)
 
 
 medians = {}
@@ -124,12 +140,14 @@ for name, title in (("short-200m", "short lines"), ("long-200m", "long lines")):
     medians[name] = median
     print(f"The 200 MiB file of {title} ({os.path.getsize(phrase_file(name)):,} bytes), "
           f"median of {runs} runs, each a process:")
-    print(f"| {'command':<20} | {'median':>10} | {'min':>10} | {'max':>10} | to wc -l | to the copy |")
+    print(f"| {'command':<20} | {'median':>10} | {'min':>10} | {'max':>10} | to wc -l | to the copy |"
+          " to the new copy |")
     for what in commands:
         values = times[what]
         print(f"| {what:<20} | {ms(median[what]):>10} | {ms(min(values)):>10} | "
               f"{ms(max(values)):>10} | {median[what] / median['wc -l']:>8.2f} |"
-              f" {median[what] / median['durable copy']:>11.2f} |")
+              f" {median[what] / median['durable copy']:>11.2f} |"
+              f" {median[what] / median['durable copy, new']:>15.2f} |")
     print()
     for what in ("recontar", "agregar"):
         shutil.rmtree(os.path.join(data, f"frases-{what}-{name}"), ignore_errors=True)
@@ -164,6 +182,9 @@ goals = [
     ("revisar, long lines, within 1.5 x wc -l (was 1.10)", long_["revisar"] / long_["wc -l"], 1.5),
     *[(f"{what}, {file}, within 1.2 x a durable copy", m[what] / m["durable copy"], 1.2)
       for what in ("recontar", "agregar") for file, m in (("short lines", short), ("long lines", long_))],
+    *[(f"the same, no backup before, within 1.2 x a copy to a new name ({what}, {file})",
+       m[f"{what}, new .bak"] / m["durable copy, new"], 1.2)
+      for what in ("recontar", "agregar") for file, m in (("short", short), ("long", long_))],
     *[(f"peak memory of {what}, 1 MiB to 200 MiB of long lines, within 1 MiB", growth[what] / 1024, 1.0)
       for what in ("revisar", "recontar", "agregar")],
     # What a review keeps of each entry (40 bytes; 32,767 entries at most) is counted in.

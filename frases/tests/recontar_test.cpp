@@ -92,6 +92,28 @@ INSTANTIATE_TEST_SUITE_P(Files, RecontarBytes, ::testing::ValuesIn(kBytes),
                            return name;
                          });
 
+// A file of many MiB goes to the disk in steps while it is copied: every step lands whole
+// and in its place, the end line after the last.
+TEST(RecontarLargeFile, CopiesEveryStepOfTheFile) {
+  std::string body;
+  long entries = 0;
+  while (body.size() < (21u << 20)) {
+    ++entries;
+    body += "*\n" + std::to_string(entries) + "\n";
+    for (int line = 0; line < 20; ++line)
+      body += "Entrada " + std::to_string(entries) + ", una línea de texto como las demás.\n";
+  }
+  ScratchFolder folder;
+  const fs::path file = folder / "vavize.txt";
+  writeBytes(file, "$\n1\n" + body);
+  const ProgramRun run = runFrases({"recontar", file.string()});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  const std::string expected = "$\n" + std::to_string(entries) + "\n" + body + "*\n";
+  const std::string written = readBytes(file);
+  EXPECT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected) << "the new file differs from the old one with its count mended";
+}
+
 class RecontarWindow : public rt::testing::RuntimeTest {};
 
 // After recontar, "&Contar" shows the two numbers equal, on every fixture it can mend.
