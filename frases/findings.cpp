@@ -107,7 +107,8 @@ class Finder {
         warning(r_.countLine, declaredAndFound(d) + hidden(d + 1) +
                                   "; \"vavize-frases recontar\" lo arregla");
       const long last = std::min(d, r_.entriesFound);
-      for (long k = 1; k <= last; ++k) drawn(k, starts(1, d));
+      const std::string each = starts(1, d);
+      for (long k = 1; k <= last; ++k) drawn(k, each);
       return;
     }
     if (d == 0) {
