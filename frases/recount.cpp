@@ -51,8 +51,8 @@ void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review&
     // The entries that ran to the end of the file (the last one, and one whose skipped
     // line opened it) now have their end line, and the window's height for their lines is
     // judged as for every other entry. Reading the end line counts the file's old last
-    // line, a text line of theirs that nothing after it had counted yet.
-    // Entries that are not shown keep their whole records.
+    // line, a text line of theirs that nothing after it had counted yet. Such entries are
+    // not shown, so their whole records are kept.
     for (EntryRecord& e : review.records) {
       if (e.number > plan.target) break;
       if (!e.firstTextLine || e.endLine || e.outcome != Outcome::PastEnd) continue;

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <utility>
 
 #include "count_line.h"
 #include "entry_lines.h"
@@ -265,10 +264,6 @@ const EntryRecord* Review::record(long n) const {
   const auto at = std::lower_bound(records.begin(), records.end(), n,
                                    [](const EntryRecord& e, long k) { return e.number < k; });
   return at != records.end() && at->number == n ? &*at : nullptr;
-}
-
-EntryRecord* Review::record(long n) {
-  return const_cast<EntryRecord*>(std::as_const(*this).record(n));
 }
 
 std::optional<EntryRecord> Review::entry(long n) const {

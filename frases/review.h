@@ -91,7 +91,6 @@ struct Review {
   Outcome outcomeOf(long n) const;
   // Entry n's whole record, when it is kept.
   const EntryRecord* record(long n) const;
-  EntryRecord* record(long n);
 };
 
 // What a reading looks at: the rules alone (the count, the entries, "&Contar"), or also how
