@@ -53,9 +53,10 @@ CommandResult addEntry(const PhraseFileArgument& file, const ByteSource& input) 
   if (review.declared != found)
     return refuse("la cantidad declarada no es la de las entradas (use \"vavize-frases recontar\")");
   if (found >= kMostDrawable) return refuse("el archivo ya tiene 32767 entradas");
-  const long endLine = review.entries[static_cast<std::size_t>(found - 1)].endLine;
-
-  const std::uint64_t endOffset = review.entries[static_cast<std::size_t>(found - 1)].endOffset;
+  // The last entry found keeps its whole record.
+  const EntryRecord& last = *review.record(found);
+  const long endLine = last.endLine;
+  const std::uint64_t endOffset = last.endOffset;
   LineHead countHead;
   try {
     countHead = lineHeadAt(host, review.countLineOffset);

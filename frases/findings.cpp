@@ -77,7 +77,7 @@ class Finder {
   }
 
   long openingLine(long entry) const {
-    const EntryRecord* e = r_.entry(entry);
+    const std::optional<EntryRecord> e = r_.entry(entry);
     return e && e->openingLine ? e->openingLine : r_.countLine;
   }
 
@@ -107,7 +107,8 @@ class Finder {
         warning(r_.countLine, declaredAndFound(d) + hidden(d + 1) +
                                   "; \"vavize-frases recontar\" lo arregla");
       const long last = std::min(d, r_.entriesFound);
-      for (long k = 1; k <= last; ++k) drawn(k, starts(1, d));
+      const std::string each = starts(1, d);
+      for (long k = 1; k <= last; ++k) drawn(k, each);
       return;
     }
     if (d == 0) {
@@ -130,9 +131,9 @@ class Finder {
   }
 
   void drawn(long k, const std::string& how) {
-    const EntryRecord* e = r_.entry(k);
     const Outcome outcome = r_.outcomeOf(k);
     if (outcome == Outcome::Shown) return;
+    const std::optional<EntryRecord> e = r_.entry(k);
     const std::string which = k < 1 ? "lo que se muestra" : "la entrada " + n(k);
     if (outcome == Outcome::Overflow) {
       error(e->openingLine, which + " tiene " + n(e->textLines) + " líneas de texto (94 o más): "
@@ -151,8 +152,8 @@ class Finder {
   }
 
   void entries() {
-    for (long k = 1; k <= static_cast<long>(r_.entries.size()); ++k) {
-      const EntryRecord& e = r_.entries[static_cast<std::size_t>(k - 1)];
+    for (const EntryRecord& e : r_.records) {
+      const long k = e.number;
       if (e.outcome == Outcome::Overflow && !drawable(k))
         warning(e.openingLine, "la entrada " + n(k) + " tiene " + n(e.textLines) +
                                    " líneas de texto (94 o más): no se muestra con la cantidad "

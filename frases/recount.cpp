@@ -20,8 +20,9 @@ std::string n(long value) { return std::to_string(value); }
 bool endLineMayOpenText(const Review& review, const RecountPlan& plan) {
   if (plan.addedLines == 0) return false;
   if (review.openingLines > kMostDrawable) return true;
-  for (auto e = review.entries.begin() + plan.target; e != review.entries.end(); ++e)
-    if (e->openingLine == review.lines - 1) return true;
+  // Those beyond the entries found have no text, so their whole records are kept.
+  for (const EntryRecord& e : review.records)
+    if (e.number > plan.target && e.openingLine == review.lines - 1) return true;
   return false;
 }
 
@@ -33,7 +34,9 @@ void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review&
                plan.target);
   if (endLineMayOpenText(review, plan)) {
     const long oldLines = review.lines;
-    std::deque<EntryRecord>().swap(review.entries);  // the new file's take their place
+    // The new file's take their place.
+    std::deque<EntryRecord>().swap(review.records);
+    std::vector<std::uint8_t>().swap(review.shownLines);
     Review r = reviewFile(newFile, ReviewDepth::Rules);
     if (r.readError || r.declaredError || r.declared != plan.target ||
         r.entriesFound != plan.target || r.lastLacksEndLine || r.lines != oldLines + plan.addedLines)
@@ -48,9 +51,10 @@ void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review&
     // The entries that ran to the end of the file (the last one, and one whose skipped
     // line opened it) now have their end line, and the window's height for their lines is
     // judged as for every other entry. Reading the end line counts the file's old last
-    // line, a text line of theirs that nothing after it had counted yet.
-    for (long k = 0; k < plan.target; ++k) {
-      EntryRecord& e = review.entries[static_cast<std::size_t>(k)];
+    // line, a text line of theirs that nothing after it had counted yet. Such entries are
+    // not shown, so their whole records are kept.
+    for (EntryRecord& e : review.records) {
+      if (e.number > plan.target) break;
       if (!e.firstTextLine || e.endLine || e.outcome != Outcome::PastEnd) continue;
       e.endLine = review.lines + plan.addedLines;
       try {
@@ -58,6 +62,7 @@ void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review&
         e.textLines = textLines;
         phrases::windowHeight(phrases::listHeight(textLines));
         e.outcome = Outcome::Shown;
+        review.shownLines[static_cast<std::size_t>(e.number - 1)] = static_cast<std::uint8_t>(textLines);
       } catch (const rt::RuntimeError&) {
         e.outcome = Outcome::Overflow;
       }

@@ -1,6 +1,7 @@
 #include "review.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -17,6 +18,16 @@ namespace frases {
 namespace {
 
 constexpr std::size_t kCountLinePrefix = 60;
+
+// Whether the window's height for that many text lines fits in 16 bits, as
+// phrases::windowHeight(phrases::listHeight(n)) reckons it, told without raising its error 6:
+// the first error raised in a process has the unwinder read its tables, some 300 KiB more
+// of resident memory, and with entries of 93 lines what follows the count line is that tall.
+bool windowHeightFits(rt::Integer textLines) {
+  constexpr long most = std::numeric_limits<rt::Integer>::max();
+  const long list = static_cast<long>(textLines) * phrases::kLineHeight;
+  return list <= most && list + phrases::kWindowExtra <= most;
+}
 
 // An entry whose lines are still being read.
 struct OpenEntry {
@@ -70,6 +81,9 @@ class Reading {
     }
     r_.entryZero.openingLine = r_.lines;
     open_.push_back({0, r_.entryZero, {}});
+    // Room for a byte of every entry that can be drawn, at once: it grows with no copy, and
+    // only the pages that the entries fill take memory.
+    r_.shownLines.reserve(kMostDrawable);
   }
 
   // A line after the count line. The line is used up before the end-of-file test.
@@ -160,12 +174,7 @@ class Reading {
         e.record.endLine = r_.lines;
         e.record.endOffset = offset;
         e.record.textLines = e.lines.textLines();
-        e.record.outcome = Outcome::Shown;
-        try {
-          phrases::windowHeight(phrases::listHeight(e.lines.textLines()));
-        } catch (const rt::RuntimeError&) {
-          e.record.outcome = Outcome::Overflow;
-        }
+        e.record.outcome = windowHeightFits(e.lines.textLines()) ? Outcome::Shown : Outcome::Overflow;
         keep(e);
         return true;
     }
@@ -182,15 +191,54 @@ class Reading {
       return;
     }
     if (e.number > kMostDrawable) return;
-    if (r_.entries.size() < static_cast<std::size_t>(e.number))
-      r_.entries.resize(static_cast<std::size_t>(e.number));
-    r_.entries[static_cast<std::size_t>(e.number - 1)] = e.record;
+    EntryRecord record = e.record;
+    record.number = static_cast<std::int16_t>(e.number);
+    const auto index = static_cast<std::size_t>(e.number - 1);
+    if (r_.shownLines.size() <= index) r_.shownLines.resize(index + 1);
+    const bool shown = record.outcome == Outcome::Shown;
+    if (shown) r_.shownLines[index] = static_cast<std::uint8_t>(record.textLines);
+    // The last entry found, whose end agregar writes after: the one before it is no longer
+    // needed for that.
+    bool last = false;
+    if (record.firstTextLine && e.number > lastFound_) {
+      if (keptAsLast_) erase(keptAsLast_);
+      keptAsLast_ = 0;
+      lastFound_ = e.number;
+      last = true;
+    }
+    // Entries 1 and 2, and the one after the declared count, are named by the messages.
+    const bool named = e.number <= 2 || e.number == r_.declared + 1;
+    if (!shown || named) {
+      insert(record);
+    } else if (last) {
+      insert(record);
+      keptAsLast_ = e.number;
+    }
+  }
+
+  // Entries are done with in the order of their numbers, so each goes at the back.
+  void insert(const EntryRecord& record) {
+    auto at = r_.records.end();
+    while (at != r_.records.begin() && std::prev(at)->number > record.number) --at;
+    r_.records.insert(at, record);
+  }
+
+  void erase(long number) {
+    for (auto at = r_.records.end(); at != r_.records.begin();) {
+      --at;
+      if (at->number == number) {
+        r_.records.erase(at);
+        return;
+      }
+    }
   }
 
   Review& r_;
   const bool everything_;
   std::vector<OpenEntry> open_;
   phrases::EntryTally tally_;
+  long lastFound_ = 0;   // the highest entry number with its first text line
+  long keptAsLast_ = 0;  // that entry's, when its record is kept for that alone
 };
 
 }  // namespace
@@ -211,14 +259,30 @@ rt::Integer Review::highestDraw() const {
   return std::max(phrases::entryNumber(declared, 0.0f), phrases::entryNumber(declared, highestR));
 }
 
-const EntryRecord* Review::entry(long n) const {
-  if (n < 1) return &entryZero;
-  if (static_cast<std::size_t>(n) > entries.size()) return nullptr;
-  return &entries[static_cast<std::size_t>(n - 1)];
+const EntryRecord* Review::record(long n) const {
+  if (n < 1 || n > kMostDrawable) return nullptr;
+  const auto at = std::lower_bound(records.begin(), records.end(), n,
+                                   [](const EntryRecord& e, long k) { return e.number < k; });
+  return at != records.end() && at->number == n ? &*at : nullptr;
+}
+
+std::optional<EntryRecord> Review::entry(long n) const {
+  if (n < 1) return entryZero;
+  if (const EntryRecord* whole = record(n)) return *whole;
+  if (n > static_cast<long>(shownLines.size()) || shownLines[static_cast<std::size_t>(n - 1)] == 0)
+    return std::nullopt;
+  EntryRecord shown;
+  shown.number = static_cast<std::int16_t>(n);
+  shown.textLines = shownLines[static_cast<std::size_t>(n - 1)];
+  shown.outcome = Outcome::Shown;
+  return shown;
 }
 
 Outcome Review::outcomeOf(long n) const {
-  const EntryRecord* e = entry(n);
+  if (n < 1) return entryZero.outcome;
+  if (n <= static_cast<long>(shownLines.size()) && shownLines[static_cast<std::size_t>(n - 1)] > 0)
+    return Outcome::Shown;
+  const EntryRecord* e = record(n);
   return e ? e->outcome : Outcome::PastEnd;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ struct EntryRecord {
   long firstTextLine = 0;  // 0 when the file ends before it
   long endLine = 0;        // 0 when the file ends before it
   std::uint64_t endOffset = 0;  // where the end line begins in the file
-  std::int32_t textLines = 0;  // as many as were read (32768 at most); 40 bytes an entry
-  Outcome outcome = Outcome::PastEnd;
+  std::int32_t textLines = 0;  // as many as were read (32768 at most)
+  std::int16_t number = 0;     // the entry's number (0: what a number below 1 reads)
+  Outcome outcome = Outcome::PastEnd;  // 40 bytes in all
 };
 
 inline constexpr std::size_t kFirstLinesKept = 20;
@@ -53,8 +55,14 @@ struct Review {
   long entriesFound = 0;    // the entries that have their text: the picker can show them
                             // once each has its end line
   bool lastLacksEndLine = false;  // the last of them ends with the file
-  // Entries 1, 2, ... up to kMostDrawable; in blocks, so that growing never holds two copies.
-  std::deque<EntryRecord> entries;
+  // Entries 1, 2, ... up to kMostDrawable, a byte each: how many text lines the picker
+  // shows of the entry (93 at most), 0 when it shows none.
+  std::vector<std::uint8_t> shownLines;
+  // The whole records, by number, of the entries that the picker does not show and of the
+  // few shown ones whose lines the messages and the commands name: entries 1 and 2, the
+  // one after the declared count, and the last entry found. In blocks, so that growing
+  // never holds two copies.
+  std::deque<EntryRecord> records;
   EntryRecord entryZero;             // what an entry number below 1 shows
 
   std::int32_t counterError = 0;  // "&Contar": 62 nothing to count, 6 too many
@@ -76,8 +84,13 @@ struct Review {
   // The entry numbers that a draw can give, from the entry-number rule.
   rt::Integer lowestDraw() const;
   rt::Integer highestDraw() const;
-  const EntryRecord* entry(long n) const;
+  // Entry n, or nothing when the file has no entry n (or n is beyond kMostDrawable). Of a
+  // shown entry whose whole record is not kept, only its outcome and text lines: its line
+  // numbers are 0.
+  std::optional<EntryRecord> entry(long n) const;
   Outcome outcomeOf(long n) const;
+  // Entry n's whole record, when it is kept.
+  const EntryRecord* record(long n) const;
 };
 
 // What a reading looks at: the rules alone (the count, the entries, "&Contar"), or also how

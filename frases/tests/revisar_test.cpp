@@ -89,6 +89,45 @@ TEST(RevisarLarge, CounterOverflowAtItsLine) {
       << run.out.substr(0, 2000);
 }
 
+// Entries that no draw reaches, named at their opening lines: those after the declared
+// count, one of them too tall for the window; past entry 32767, none is named at its line.
+TEST(RevisarLarge, NamesEntriesThatNoDrawReaches) {
+  const auto entries = [](int count, int textLines) {
+    std::string entry = "*\nx\n";
+    for (int i = 0; i < textLines; ++i) entry += "t\n";
+    std::string all;
+    for (int i = 0; i < count; ++i) all += entry;
+    return all;
+  };
+  struct Case {
+    std::string file;
+    std::vector<std::string> findings;
+  };
+  const Case cases[] = {
+      {"$\n3\n" + entries(4, 1) + entries(1, 94) + entries(1, 1) + "*\n",
+       {"2: aviso: se declaran 3 entradas y el archivo tiene 6; las entradas 4 a 6 (desde la "
+        "línea 12) no se muestran nunca",
+        "15: aviso: la entrada 5 tiene 94 líneas de texto (94 o más): no se muestra con la "
+        "cantidad declarada"}},
+      {"$\n32767\n" + entries(32767, 1) + entries(1, 94) + "*\n",
+       {"2: aviso: se declaran 32767 entradas y el archivo tiene 32768; la entrada 32768 ",
+        "98304: error: \"&Contar\" tiene 32767 líneas o más que contar"}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    writeBytes(folder / "f.txt", c.file);
+    const std::string path = (folder / "f.txt").string();
+    const ProgramRun run = runFrases({"revisar", path});
+    std::vector<std::string> found;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with(path + ":")) found.push_back(line.substr(path.size() + 1));
+    ASSERT_EQ(found.size(), c.findings.size()) << run.out.substr(0, 2000);
+    for (std::size_t i = 0; i < found.size(); ++i)
+      EXPECT_TRUE(found[i].starts_with(c.findings[i])) << found[i] << "\nexpected " << c.findings[i];
+  }
+}
+
 // Lines of one kind by the thousand: the first twenty named, then how many more.
 TEST(RevisarLarge, NamesTheFirstTwentyOfAKind) {
   struct Case {
