@@ -19,16 +19,6 @@ namespace {
 
 constexpr std::size_t kCountLinePrefix = 60;
 
-// Whether the window's height for that many text lines fits in 16 bits, as
-// phrases::windowHeight(phrases::listHeight(n)) reckons it, told without raising its error 6:
-// the first error raised in a process has the unwinder read its tables, some 300 KiB more
-// of resident memory, and with entries of 93 lines what follows the count line is that tall.
-bool windowHeightFits(rt::Integer textLines) {
-  constexpr long most = std::numeric_limits<rt::Integer>::max();
-  const long list = static_cast<long>(textLines) * phrases::kLineHeight;
-  return list <= most && list + phrases::kWindowExtra <= most;
-}
-
 // An entry whose lines are still being read.
 struct OpenEntry {
   long number;  // 0: what an entry number below 1 reads
@@ -174,7 +164,7 @@ class Reading {
         e.record.endLine = r_.lines;
         e.record.endOffset = offset;
         e.record.textLines = e.lines.textLines();
-        e.record.outcome = windowHeightFits(e.lines.textLines()) ? Outcome::Shown : Outcome::Overflow;
+        e.record.outcome = phrases::windowHeightFits(e.lines.textLines()) ? Outcome::Shown : Outcome::Overflow;
         keep(e);
         return true;
     }

@@ -1,6 +1,7 @@
 #include "entry_lines.h"
 
 #include <cmath>
+#include <limits>
 
 namespace phrases {
 
@@ -12,6 +13,14 @@ rt::Integer entryNumber(rt::Integer declaredCount, float r) {
 rt::Integer listHeight(rt::Integer lineCount) { return rt::multiply(lineCount, kLineHeight); }
 
 rt::Integer windowHeight(rt::Integer listHeight) { return rt::add(listHeight, kWindowExtra); }
+
+bool windowHeightFits(rt::Integer lineCount) {
+  const auto fits = [](long value) {
+    return value >= std::numeric_limits<rt::Integer>::min() && value <= std::numeric_limits<rt::Integer>::max();
+  };
+  const long list = static_cast<long>(lineCount) * kLineHeight;
+  return fits(list) && fits(list + kWindowExtra);
+}
 
 EntryStep EntryLines::take(const rt::Line& line) {
   switch (state_) {

@@ -19,6 +19,10 @@ inline constexpr rt::Integer kWindowExtra = 1100;
 // L x 340 and H + 1100; error 6 beyond 16 bits (97 lines or more, 94 or more).
 rt::Integer listHeight(rt::Integer lineCount);
 rt::Integer windowHeight(rt::Integer listHeight);
+// Whether windowHeight(listHeight(lineCount)) fits, told without raising its error: for a
+// reader of every entry, where raising it costs (the first error a process raises has the
+// unwinder read its tables, some 300 KiB more of resident memory).
+bool windowHeightFits(rt::Integer lineCount);
 
 // What a line is to the entry whose opening line came before it.
 enum class EntryStep { Skipped, Text, End };

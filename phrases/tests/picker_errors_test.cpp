@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "entry_lines.h"
+#include "errors.h"
 #include "file_input.h"
 #include "picker.h"
 #include "phrase_test_support.h"
@@ -124,6 +126,21 @@ TEST_F(PickerErrors, PathsThatAreNoReadableFile) {
     fs::permissions(rt::testing::phraseFilePath(), fs::perms::owner_all);
   }
 #endif
+}
+
+// The test that a reader of every entry makes without raising, against the heights that
+// raise: the same for every count of lines.
+TEST(WindowHeight, FitsExactlyWhereTheHeightsRaiseNoError) {
+  for (long lines = 0; lines <= 32767; ++lines) {
+    const auto count = static_cast<rt::Integer>(lines);
+    bool raised = false;
+    try {
+      phrases::windowHeight(phrases::listHeight(count));
+    } catch (const rt::RuntimeError&) {
+      raised = true;
+    }
+    ASSERT_EQ(phrases::windowHeightFits(count), !raised) << lines;
+  }
 }
 
 }  // namespace
