@@ -282,8 +282,17 @@ __m256i isLead(__m256i v) {
   return _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)), _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
 }
 // As plainMasksOfNext.
+// The bytes compared with, read from memory: made in registers, they would be made anew
+// for each block.
+alignas(32) constexpr char kLfs[32] = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
+                                     '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
+                                     '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
+alignas(32) constexpr char kCrs[32] = {'\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r',
+                                     '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r',
+                                     '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r'};
 [[gnu::always_inline]] inline PlainMasks lineMasksOf(__m256i v0, __m256i v1, char mark) {
-  const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r'), m = _mm256_set1_epi8(mark);
+  const __m256i lf = _mm256_load_si256(reinterpret_cast<const __m256i*>(kLfs));
+  const __m256i cr = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCrs)), m = _mm256_set1_epi8(mark);
   const __m256i l0 = _mm256_cmpeq_epi8(v0, lf), l1 = _mm256_cmpeq_epi8(v1, lf);
   return {bitsOf(_mm256_or_si256(l0, _mm256_cmpeq_epi8(v0, cr)), _mm256_or_si256(l1, _mm256_cmpeq_epi8(v1, cr))), 0, 0,
           bitsOf(l0, l1),
