@@ -1,7 +1,6 @@
 #include "line_reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -10,9 +9,6 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
 #endif
 #if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define VZ_READER_AVX2 1
@@ -102,15 +98,8 @@ std::uint64_t placesBetween(std::size_t at, std::size_t from, std::size_t to) {
 // lead byte C2..DF nor a continuation byte 80..BF, a continuation byte with no lead byte
 // before it, and a byte after a lead byte that is not a continuation byte (a line end
 // after a lead byte included). Line ends are ASCII, so a form never spans two lines.
-// For counting a block's lines whole, also its LF bytes and whether any byte is the mark.
 struct PlainMasks {
   std::uint64_t ends, high, bad;
-  std::uint64_t lf, marked;
-  // The same with the places before `from` cleared, for a line that begins there.
-  PlainMasks from(std::size_t from) const {
-    const std::uint64_t kept = ~std::uint64_t{0} << from;
-    return {ends & kept, high & kept, bad & kept, lf & kept, marked};
-  }
 };
 
 bool isLeadByte(char c) {
@@ -119,45 +108,22 @@ bool isLeadByte(char c) {
 }
 
 PlainMasks plainMasksFrom(std::uint64_t ends, std::uint64_t high, std::uint64_t lead, std::uint64_t cont,
-                          bool leadBefore, std::size_t from, std::uint64_t lf, std::uint64_t marked) {
+                          bool leadBefore, std::size_t from) {
   lead &= ~std::uint64_t{0} << from;
   const std::uint64_t before = lead << 1 | (leadBefore ? 1 : 0);
-  return {ends, high, (high & ~(lead | cont)) | (cont ^ before), lf, marked};
+  return {ends, high, (high & ~(lead | cont)) | (cont ^ before)};
 }
-
-#if defined(__SSE2__)
-// The LF bytes of the block, and whether any of its bytes is the mark.
-std::uint64_t lfIn(__m128i v0, __m128i v1, __m128i v2, __m128i v3) {
-  const __m128i lf = _mm_set1_epi8('\n');
-  return bitsOf(_mm_cmpeq_epi8(v0, lf), _mm_cmpeq_epi8(v1, lf), _mm_cmpeq_epi8(v2, lf), _mm_cmpeq_epi8(v3, lf));
-}
-std::uint64_t markedIn(__m128i v0, __m128i v1, __m128i v2, __m128i v3, char mark) {
-  const __m128i m = _mm_set1_epi8(mark);
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v0, m), _mm_cmpeq_epi8(v1, m)),
-                                                              _mm_or_si128(_mm_cmpeq_epi8(v2, m), _mm_cmpeq_epi8(v3, m)))));
-}
-#else
-std::uint64_t lfIn(const char* p) {
-  std::uint64_t lf = 0;
-  for (std::size_t i = 0; i < kBlock; ++i)
-    if (p[i] == '\n') lf |= std::uint64_t{1} << i;
-  return lf;
-}
-std::uint64_t markedIn(const char* p, char mark) { return std::memchr(p, mark, kBlock) != nullptr ? 1 : 0; }
-#endif
 
 // `leadBefore`: the byte before the block is a lead byte; the bytes before `from` are not
 // looked at as lead bytes (the line that begins at `from` follows a line end).
-PlainMasks plainMasksOf(const char* p, bool leadBefore, std::size_t from, char mark) {
-  std::uint64_t ends = 0, high = 0, lead = 0, cont = 0, lf = 0, marked = 0;
+PlainMasks plainMasksOf(const char* p, bool leadBefore, std::size_t from) {
+  std::uint64_t ends = 0, high = 0, lead = 0, cont = 0;
 #if defined(__SSE2__)
   const __m128i v0 = bytesAt(p, 0), v1 = bytesAt(p, 1), v2 = bytesAt(p, 2), v3 = bytesAt(p, 3);
   const auto isEnd = [](__m128i v) {
     return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
   };
   ends = bitsOf(isEnd(v0), isEnd(v1), isEnd(v2), isEnd(v3));
-  lf = lfIn(v0, v1, v2, v3);
-  marked = markedIn(v0, v1, v2, v3, mark);
   high = bitsOf(v0, v1, v2, v3);
   if (high != 0) {  // C2..DF and 80..BF are -62..-33 and -128..-65 as signed bytes
     const auto isLead = [](__m128i v) {
@@ -176,16 +142,14 @@ PlainMasks plainMasksOf(const char* p, bool leadBefore, std::size_t from, char m
     if (isLeadByte(p[i])) lead |= bit;
     if (b >= 0x80 && b <= 0xBF) cont |= bit;
   }
-  lf = lfIn(p);
-  marked = markedIn(p, mark);
 #endif
-  return plainMasksFrom(ends, high, lead, cont, leadBefore, from, lf, marked);
+  return plainMasksFrom(ends, high, lead, cont, leadBefore, from);
 }
 
 // The same for a block whose byte before it belongs to the lines looked at, with every
 // place marked bad when any is: most blocks have none, and a line of a block that has one
 // is then read on its own. Inlined, as it is the work of nearly every block.
-[[gnu::always_inline]] inline PlainMasks plainMasksOfNext(const char* p, char mark) {
+[[gnu::always_inline]] inline PlainMasks plainMasksOfNext(const char* p) {
 #if defined(__SSE2__)
   const auto isLead = [](__m128i v) {
     return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmpgt_epi8(_mm_set1_epi8(-32), v));
@@ -195,9 +159,8 @@ PlainMasks plainMasksOf(const char* p, bool leadBefore, std::size_t from, char m
   };
   const __m128i v0 = bytesAt(p, 0), v1 = bytesAt(p, 1), v2 = bytesAt(p, 2), v3 = bytesAt(p, 3);
   const std::uint64_t ends = bitsOf(isEnd(v0), isEnd(v1), isEnd(v2), isEnd(v3));
-  const std::uint64_t lf = lfIn(v0, v1, v2, v3), marked = markedIn(v0, v1, v2, v3, mark);
   const std::uint64_t high = bitsOf(v0, v1, v2, v3);
-  if (high == 0) return {ends, 0, isLeadByte(p[-1]) ? ~std::uint64_t{0} : 0, lf, marked};
+  if (high == 0) return {ends, 0, isLeadByte(p[-1]) ? ~std::uint64_t{0} : 0};
   // A byte that is not a continuation byte after a lead byte, or the other way round, or
   // beyond ASCII and neither.
   const auto badIn = [&](__m128i v, int k) {
@@ -207,59 +170,29 @@ PlainMasks plainMasksOf(const char* p, bool leadBefore, std::size_t from, char m
     return _mm_or_si128(_mm_xor_si128(cont, before), _mm_andnot_si128(_mm_or_si128(lead, cont), v));
   };
   const __m128i bad = _mm_or_si128(_mm_or_si128(badIn(v0, 0), badIn(v1, 1)), _mm_or_si128(badIn(v2, 2), badIn(v3, 3)));
-  return {ends, high, _mm_movemask_epi8(bad) != 0 ? ~std::uint64_t{0} : 0, lf, marked};
+  return {ends, high, _mm_movemask_epi8(bad) != 0 ? ~std::uint64_t{0} : 0};
 #else
-  const PlainMasks masks = plainMasksOf(p, isLeadByte(p[-1]), 0, mark);
-  return {masks.ends, masks.high, masks.bad != 0 ? ~std::uint64_t{0} : 0, masks.lf, masks.marked};
+  const PlainMasks masks = plainMasksOf(p, isLeadByte(p[-1]), 0);
+  return {masks.ends, masks.high, masks.bad != 0 ? ~std::uint64_t{0} : 0};
 #endif
 }
 
 int lowestBit(std::uint64_t bits) { return __builtin_ctzll(bits); }
 int highestBit(std::uint64_t bits) { return 63 - __builtin_clzll(bits); }
 
-// a + b + carry, and the carry out of the sum in `carry`.
-[[gnu::always_inline]] inline std::uint64_t addWithCarry(std::uint64_t a, std::uint64_t b, std::uint64_t& carry) {
-#if defined(__x86_64__)
-  unsigned long long sum;
-  carry = _addcarry_u64(static_cast<unsigned char>(carry), a, b, &sum);
-  return sum;
-#else
-  std::uint64_t sum;
-  const bool low = __builtin_add_overflow(a, b, &sum);
-  const bool high = __builtin_add_overflow(sum, carry, &sum);
-  carry = low || high;
-  return sum;
-#endif
-}
-
-// What a pass over plain lines found: the lines, and where the next line begins.
+// What a pass over plain lines found: the lines, where the next line begins, and the last
+// line passed over.
 struct PlainScan {
   PlainLines run;
-  std::size_t next;
+  std::size_t next, lastStart;
+  LineEnd lastEnd;
 };
 
 constexpr std::size_t kKept = LineReader::kKeptPrefix;
 
-// Where the line that holds the byte before `to` begins: after the last line end before
-// `to`, or at `begin`.
-std::size_t lineStartBefore(const char* data, std::size_t begin, std::size_t to) {
-  for (std::size_t at = (to - 1) & ~(kBlock - 1);; at -= kBlock) {
-    const std::uint64_t ends = lineEndsIn(data + at) & placesBetween(at, begin, to);
-    if (ends != 0) return at + static_cast<std::size_t>(highestBit(ends)) + 1;
-    if (at <= begin) return begin;
-  }
-}
-
 namespace sse2 {
-PlainMasks lineMasksOf(const char* p, char mark) {
-#if defined(__SSE2__)
-  const __m128i v0 = bytesAt(p, 0), v1 = bytesAt(p, 1), v2 = bytesAt(p, 2), v3 = bytesAt(p, 3);
-  return {lineEndsIn(p), 0, 0, lfIn(v0, v1, v2, v3), markedIn(v0, v1, v2, v3, mark)};
-#else
-  return {lineEndsIn(p), 0, 0, lfIn(p), markedIn(p, mark)};
-#endif
-}
-[[gnu::always_inline]] inline PlainMasks masksOfNext(const char* p, char mark) { return plainMasksOfNext(p, mark); }
+std::uint64_t endsOf(const char* p) { return lineEndsIn(p); }
+[[gnu::always_inline]] inline PlainMasks masksOfNext(const char* p) { return plainMasksOfNext(p); }
 #include "plain_lines_scan.inc"
 }  // namespace sse2
 
@@ -278,37 +211,21 @@ std::uint64_t bitsOf(__m256i low, __m256i high) {
          static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(high))) << 32;
 }
 __m256i bytesAt(const char* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+__m256i isEnd(__m256i v) {
+  return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')));
+}
 __m256i isLead(__m256i v) {
   return _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)), _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
 }
 // As plainMasksOfNext.
-// The bytes compared with, read from memory: made in registers, they would be made anew
-// for each block.
-alignas(32) constexpr char kLfs[32] = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
-                                     '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n',
-                                     '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
-alignas(32) constexpr char kCrs[32] = {'\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r',
-                                     '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r',
-                                     '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r', '\r'};
-[[gnu::always_inline]] inline PlainMasks lineMasksOf(__m256i v0, __m256i v1, char mark) {
-  const __m256i lf = _mm256_load_si256(reinterpret_cast<const __m256i*>(kLfs));
-  const __m256i cr = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCrs)), m = _mm256_set1_epi8(mark);
-  const __m256i l0 = _mm256_cmpeq_epi8(v0, lf), l1 = _mm256_cmpeq_epi8(v1, lf);
-  return {bitsOf(_mm256_or_si256(l0, _mm256_cmpeq_epi8(v0, cr)), _mm256_or_si256(l1, _mm256_cmpeq_epi8(v1, cr))), 0, 0,
-          bitsOf(l0, l1),
-          static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v0, m), _mm256_cmpeq_epi8(v1, m))))};
+[[gnu::always_inline]] inline std::uint64_t endsOf(const char* p) {
+  return bitsOf(isEnd(bytesAt(p)), isEnd(bytesAt(p + 32)));
 }
-[[gnu::always_inline]] inline PlainMasks lineMasksOf(const char* p, char mark) {
-  return lineMasksOf(bytesAt(p), bytesAt(p + 32), mark);
-}
-[[gnu::always_inline]] inline PlainMasks masksOfNext(const char* p, char mark) {
+[[gnu::always_inline]] inline PlainMasks masksOfNext(const char* p) {
   const __m256i v0 = bytesAt(p), v1 = bytesAt(p + 32);
-  PlainMasks masks = lineMasksOf(v0, v1, mark);
+  const std::uint64_t ends = bitsOf(isEnd(v0), isEnd(v1));
   const std::uint64_t high = bitsOf(v0, v1);
-  if (high == 0) {
-    masks.bad = isLeadByte(p[-1]) ? ~std::uint64_t{0} : 0;
-    return masks;
-  }
+  if (high == 0) return {ends, 0, isLeadByte(p[-1]) ? ~std::uint64_t{0} : 0};
   const auto badIn = [&](__m256i v, const char* at) {
     const __m256i lead = isLead(v);
     const __m256i cont = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v);
@@ -316,9 +233,7 @@ alignas(32) constexpr char kCrs[32] = {'\r', '\r', '\r', '\r', '\r', '\r', '\r',
     return _mm256_or_si256(_mm256_xor_si256(cont, before), _mm256_andnot_si256(_mm256_or_si256(lead, cont), v));
   };
   const __m256i bad = _mm256_or_si256(badIn(v0, p), badIn(v1, p + 32));
-  masks.high = high;
-  masks.bad = _mm256_movemask_epi8(bad) != 0 ? ~std::uint64_t{0} : 0;
-  return masks;
+  return {ends, high, _mm256_movemask_epi8(bad) != 0 ? ~std::uint64_t{0} : 0};
 }
 #include "plain_lines_scan.inc"
 }  // namespace avx2
@@ -435,17 +350,8 @@ PlainLines LineReader::passPlainLinesOf(char mark, long most, AnyBytes, bool wid
   const PlainScan scan = sse2::scanPlainLines<any>(data_, begin_, end_, mark, most);
 #endif
   if (scan.run.lines > 0) {
-    // The last line passed over ends right before the next.
-    std::size_t lineEnd = scan.next - 1;
-    lineEnd_ = LineEnd::Cr;
-    if (data_[lineEnd] == '\n') {
-      lineEnd_ = LineEnd::Lf;
-      if (data_[lineEnd - 1] == '\r') {  // the line is not empty: lineEnd - 1 is in it or ends it
-        --lineEnd;
-        lineEnd_ = LineEnd::CrLf;
-      }
-    }
-    lineOffset_ = base_ + lineStartBefore(data_, begin_, lineEnd);
+    lineOffset_ = base_ + scan.lastStart;
+    lineEnd_ = scan.lastEnd;
     begin_ = scan.next;
   }
   return scan.run;
