@@ -151,9 +151,6 @@ PlainMasks plainMasksOf(const char* p, bool leadBefore, std::size_t from) {
 // is then read on its own. Inlined, as it is the work of nearly every block.
 [[gnu::always_inline]] inline PlainMasks plainMasksOfNext(const char* p) {
 #if defined(__SSE2__)
-  const auto isLead = [](__m128i v) {
-    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmpgt_epi8(_mm_set1_epi8(-32), v));
-  };
   const auto isEnd = [](__m128i v) {
     return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
   };
@@ -162,12 +159,16 @@ PlainMasks plainMasksOf(const char* p, bool leadBefore, std::size_t from) {
   const std::uint64_t high = bitsOf(v0, v1, v2, v3);
   if (high == 0) return {ends, 0, isLeadByte(p[-1]) ? ~std::uint64_t{0} : 0};
   // A byte that is not a continuation byte after a lead byte, or the other way round, or
-  // beyond ASCII and neither.
+  // beyond ASCII and neither: as signed bytes, 80..BF are below -64, 80..C1 below -62 and
+  // 80..DF below -32, so these are C0, C1 and E0..FF.
   const auto badIn = [&](__m128i v, int k) {
-    const __m128i lead = isLead(v);
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k - 1));
     const __m128i cont = _mm_cmpgt_epi8(_mm_set1_epi8(-64), v);
-    const __m128i before = isLead(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k - 1)));
-    return _mm_or_si128(_mm_xor_si128(cont, before), _mm_andnot_si128(_mm_or_si128(lead, cont), v));
+    const __m128i leadBefore =
+        _mm_andnot_si128(_mm_cmpgt_epi8(_mm_set1_epi8(-62), before), _mm_cmpgt_epi8(_mm_set1_epi8(-32), before));
+    const __m128i c0c1 = _mm_andnot_si128(cont, _mm_cmpgt_epi8(_mm_set1_epi8(-62), v));
+    const __m128i e0up = _mm_andnot_si128(_mm_cmpgt_epi8(_mm_set1_epi8(-32), v), v);
+    return _mm_or_si128(_mm_xor_si128(cont, leadBefore), _mm_or_si128(c0c1, e0up));
   };
   const __m128i bad = _mm_or_si128(_mm_or_si128(badIn(v0, 0), badIn(v1, 1)), _mm_or_si128(badIn(v2, 2), badIn(v3, 3)));
   return {ends, high, _mm_movemask_epi8(bad) != 0 ? ~std::uint64_t{0} : 0};
@@ -214,9 +215,6 @@ __m256i bytesAt(const char* p) { return _mm256_loadu_si256(reinterpret_cast<cons
 __m256i isEnd(__m256i v) {
   return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r')));
 }
-__m256i isLead(__m256i v) {
-  return _mm256_and_si256(_mm256_cmpgt_epi8(v, _mm256_set1_epi8(-63)), _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v));
-}
 // As plainMasksOfNext.
 [[gnu::always_inline]] inline std::uint64_t endsOf(const char* p) {
   return bitsOf(isEnd(bytesAt(p)), isEnd(bytesAt(p + 32)));
@@ -226,11 +224,16 @@ __m256i isLead(__m256i v) {
   const std::uint64_t ends = bitsOf(isEnd(v0), isEnd(v1));
   const std::uint64_t high = bitsOf(v0, v1);
   if (high == 0) return {ends, 0, isLeadByte(p[-1]) ? ~std::uint64_t{0} : 0};
+  // As signed bytes, 80..BF are below -64, 80..C1 below -62 and 80..DF below -32: a
+  // continuation byte with no lead byte before it or the other way round, C0, C1 or E0..FF.
   const auto badIn = [&](__m256i v, const char* at) {
-    const __m256i lead = isLead(v);
+    const __m256i before = bytesAt(at - 1);
     const __m256i cont = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), v);
-    const __m256i before = isLead(bytesAt(at - 1));
-    return _mm256_or_si256(_mm256_xor_si256(cont, before), _mm256_andnot_si256(_mm256_or_si256(lead, cont), v));
+    const __m256i leadBefore = _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(-62), before),
+                                                   _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), before));
+    const __m256i c0c1 = _mm256_andnot_si256(cont, _mm256_cmpgt_epi8(_mm256_set1_epi8(-62), v));
+    const __m256i e0up = _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(-32), v), v);
+    return _mm256_or_si256(_mm256_xor_si256(cont, leadBefore), _mm256_or_si256(c0c1, e0up));
   };
   const __m256i bad = _mm256_or_si256(badIn(v0, p), badIn(v1, p + 32));
   return {ends, high, _mm256_movemask_epi8(bad) != 0 ? ~std::uint64_t{0} : 0};

@@ -259,6 +259,8 @@ TEST_F(LineInput, PassingOverPlainLinesCountsWhatReadingEachLineSees) {
       shortLines + "abcdef\r\nz\n", shortLines + "abcdefg\r\nz", shortLines + "abcdef\r\r\n",
       shortLines + "abcd" + n + "\nq\n", shortLines.substr(3) + n + n + n + n + "\n*\n",
       std::string(kBuffer - 2, 'x') + "\r\nab\r\n", std::string(2 * kBuffer + 5, 'x') + "\nab\ncd",
+      // C1 and E0 before ASCII, in a block after the first: bytes that begin no two-byte form
+      std::string(200, 'x') + "\nab\xC1" "cd\nef\n", std::string(200, 'y') + "\n" + n + "\xE0" "ab\nef\n",
   };
   std::uint64_t x = 0x2545F4914F6CDD1Dull;
   const auto next = [&](std::uint64_t below) {
