@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The readers and vavize-frases as processes on the benchmark's 200 MiB phrase files (short
 lines and long lines), each started on the file in the page cache, the median of RUNS runs,
-all the commands of a file alternating: the counter and the picker drawing the last entry
-(vz_bench_once_<build>), revisar, recontar and agregar, beside `wc -l` on the same file and
-a durable copy of it (`cp FILE COPY && sync COPY`, over the last run's copy, as recontar's
-and agregar's backup replaces the last run's; and to a new name beside the commands with
-no backup there yet); and the peak resident memory of
-vavize-frases on the 1, 50 and 200 MiB files, each in a process of its own.
+the commands of a file alternating (those that only read, then those that write): the
+counter and the picker drawing the last entry (vz_bench_once_<build>), revisar, recontar
+and agregar, beside `wc -l` on the same file and a durable copy of it (`cp FILE COPY &&
+sync COPY`, over the last run's copy, as recontar's and agregar's backup replaces the last
+run's; and to a new name, beside the commands with no backup there yet); and the peak
+resident memory of vavize-frases on the 1, 50 and 200 MiB files, each in a process of its
+own.
 
     bench/frases.py BUILD [RUNS]
 
@@ -25,7 +26,7 @@ import sys
 import time
 
 build = sys.argv[1]
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
+runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
 program = os.path.join(build, "bin", "vavize-frases")
 data = os.path.join(build, "bench-data")
 quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
@@ -131,11 +132,30 @@ os.environ["LC_ALL"] = "C"  # wc at its fastest
 for name, title in (("short-200m", "short lines"), ("long-200m", "long lines")):
     commands = commands_for(name)
     times = {what: [] for what in commands}
-    for what, (command, before) in commands.items():  # one warm-up run each
-        timed(command, before)
-    for _ in range(runs):
-        for what, (command, before) in commands.items():
-            times[what].append(timed(command, before))
+    # The commands that only read alternate among themselves, then those that write: a
+    # write leaves the disk busy for a while after it (its flush, the blocks it freed), which
+    # would otherwise fall on the reads timed after it.
+    writes = ("durable copy", "durable copy, new", "recontar", "agregar", "recontar, new .bak",
+              "agregar, new .bak")
+    # Each write starts on a disk with nothing left to do (untimed `sync`): else one would pay
+    # in its own flush for what the one before it, or its preparation, left (the blocks of a
+    # removed backup or copy, freed when the file system's journal commits).
+    def settled(before):
+        def prepare():
+            if before:
+                before()
+            os.sync()
+        return prepare
+
+    for group in ([w for w in commands if w not in writes], [w for w in commands if w in writes]):
+        os.sync()
+        steps = {what: (commands[what][0], settled(commands[what][1]) if what in writes else commands[what][1])
+                 for what in group}
+        for what in group:  # one warm-up run each
+            timed(*steps[what])
+        for _ in range(runs):
+            for what in group:
+                times[what].append(timed(*steps[what]))
     median = {what: statistics.median(values) for what, values in times.items()}
     medians[name] = median
     print(f"The 200 MiB file of {title} ({os.path.getsize(phrase_file(name)):,} bytes), "
