@@ -108,7 +108,7 @@ def commands_for(name):
         # backup is there yet.
         "durable copy, new": ([(["cp", phrase_file(name), copy + ".new"], None),
                                (["sync", copy + ".new"], None)],
-                              lambda: os.path.exists(copy + ".new") and os.remove(copy + ".new")),
+                              lambda: remove(copy + ".new")),
         **{f"counter, {b}": ([([os.path.join(build, "bench", f"vz_bench_once_{b}"), "count",
                                 folder(name)], None)], None) for b in ("wide", "narrow")},
         **{f"picker, last, {b}": ([([os.path.join(build, "bench", f"vz_bench_once_{b}"), "pick",
@@ -127,6 +127,18 @@ def remove(path):
         os.remove(path)
 
 
+def settled(before):
+    """`before`, then an untimed `sync`, so that a write starts on a disk with nothing left to
+    do: else it would pay in its own flush for what the one before it, or its preparation,
+    left (the blocks of a removed backup or copy, freed when the file system's journal
+    commits)."""
+    def prepare():
+        if before:
+            before()
+        os.sync()
+    return prepare
+
+
 medians = {}
 os.environ["LC_ALL"] = "C"  # wc at its fastest
 for name, title in (("short-200m", "short lines"), ("long-200m", "long lines")):
@@ -137,16 +149,6 @@ for name, title in (("short-200m", "short lines"), ("long-200m", "long lines")):
     # would otherwise fall on the reads timed after it.
     writes = ("durable copy", "durable copy, new", "recontar", "agregar", "recontar, new .bak",
               "agregar, new .bak")
-    # Each write starts on a disk with nothing left to do (untimed `sync`): else one would pay
-    # in its own flush for what the one before it, or its preparation, left (the blocks of a
-    # removed backup or copy, freed when the file system's journal commits).
-    def settled(before):
-        def prepare():
-            if before:
-                before()
-            os.sync()
-        return prepare
-
     for group in ([w for w in commands if w not in writes], [w for w in commands if w in writes]):
         os.sync()
         steps = {what: (commands[what][0], settled(commands[what][1]) if what in writes else commands[what][1])

@@ -58,14 +58,14 @@ void checkRecounted(const std::string& newFile, const RecountPlan& plan, Review&
       if (!e.firstTextLine || e.endLine || e.outcome != Outcome::PastEnd) continue;
       e.endLine = review.lines + plan.addedLines;
       try {
-        const rt::Integer textLines = rt::add(static_cast<rt::Integer>(e.textLines), 1);
-        e.textLines = textLines;
-        phrases::windowHeight(phrases::listHeight(textLines));
-        e.outcome = Outcome::Shown;
-        review.shownLines[static_cast<std::size_t>(e.number - 1)] = static_cast<std::uint8_t>(textLines);
+        e.textLines = rt::add(static_cast<rt::Integer>(e.textLines), 1);
+        e.outcome = phrases::windowHeightFits(static_cast<rt::Integer>(e.textLines)) ? Outcome::Shown
+                                                                                     : Outcome::Overflow;
       } catch (const rt::RuntimeError&) {
         e.outcome = Outcome::Overflow;
       }
+      if (e.outcome == Outcome::Shown)
+        review.shownLines[static_cast<std::size_t>(e.number - 1)] = static_cast<std::uint8_t>(e.textLines);
     }
     review.lastLacksEndLine = false;
     review.lines += plan.addedLines;
