@@ -83,6 +83,35 @@ def timed(command, before=None):
     return time.perf_counter() - start
 
 
+# On a virtual machine the core under a CPU may be shared with a busy hardware thread of the
+# host, which slows the program's own work by about half and the kernel's copy by a sixth
+# (docs/performance.md, "Why revisar on short lines runs at two speeds"). Each read is timed
+# pinned to a CPU, with vz_core_probe there before and after it, so that the runs on a core
+# alone and those on a shared one can be told apart.
+probe = os.path.join(build, "bench", "vz_core_probe")
+cpus = sorted(os.sched_getaffinity(0))
+kinds = {}  # the kinds of the runs of each command, in order
+
+
+def core_is_shared(cpu):
+    out = subprocess.run(["taskset", "-c", str(cpu), probe], capture_output=True, text=True).stdout
+    return float(re.search(r"median ([0-9.]+)", out).group(1)) > 1.0
+
+
+def timed_on_a_core(what, command, before=None):
+    cpu = cpus[len(kinds.setdefault(what, [])) % len(cpus)]
+    shared_before = core_is_shared(cpu)
+    os.sched_setaffinity(0, {cpu})  # the commands started from here run there too
+    try:
+        seconds = timed(command, before)
+    finally:
+        os.sched_setaffinity(0, cpus)
+    shared_after = core_is_shared(cpu)
+    kinds[what].append("shared" if shared_before and shared_after else
+                       "alone" if not shared_before and not shared_after else "mixed")
+    return seconds
+
+
 def peak_kib(command, stdin=None, before=None):
     if before:
         before()
@@ -157,7 +186,8 @@ for name, title in (("short-200m", "short lines"), ("long-200m", "long lines")):
             timed(*steps[what])
         for _ in range(runs):
             for what in group:
-                times[what].append(timed(*steps[what]))
+                times[what].append(timed(*steps[what]) if what in writes else
+                                   timed_on_a_core(f"{name} {what}", *steps[what]))
     median = {what: statistics.median(values) for what, values in times.items()}
     medians[name] = median
     print(f"The 200 MiB file of {title} ({os.path.getsize(phrase_file(name)):,} bytes), "
@@ -170,6 +200,12 @@ for name, title in (("short-200m", "short lines"), ("long-200m", "long lines")):
               f"{ms(max(values)):>10} | {median[what] / median['wc -l']:>8.2f} |"
               f" {median[what] / median['durable copy']:>11.2f} |"
               f" {median[what] / median['durable copy, new']:>15.2f} |")
+    print(f"\nThe reads by the core they ran on (a CPU each run in turn, vz_core_probe before and after):")
+    for what in ("wc -l", "revisar"):
+        by_kind = {kind: [t for t, k in zip(times[what], kinds[f"{name} {what}"]) if k == kind]
+                   for kind in ("alone", "shared", "mixed")}
+        print(f"  {what:<8} " + ", ".join(f"{kind} {len(ts)} runs" + (f", median {ms(statistics.median(ts))}" if ts else "")
+                                         for kind, ts in by_kind.items()))
     print()
     for what in ("recontar", "agregar"):
         shutil.rmtree(os.path.join(data, f"frases-{what}-{name}"), ignore_errors=True)
