@@ -288,8 +288,10 @@ Review reviewFile(const std::string& hostPath, ReviewDepth depth) {
     return review;
   }
   // The window's line input, through the reader itself: it also tells where each line
-  // begins and how it ends, so that this one reading gives the file's layout too.
+  // begins and how it ends, so that this one reading gives the file's layout too. Most
+  // lines are passed over in runs between entries' opening lines, found ahead on other cores.
   rt::LineReader& in = *file;
+  in.readAhead(phrases::kEntryMark, depth == ReviewDepth::Rules);
   ByteLayout& layout = review.layout;
   // A line's bytes last only until the reader looks further, as telling a CR from a CR LF
   // may: each line is used up before its line end is asked for.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+#include <limits>
 #include <type_traits>
 
+#include "chunk_prefetch.h"
 #include "encoding.h"
 #include "errors.h"
 
@@ -252,7 +255,147 @@ bool hasAvx2() {
 }
 #endif
 
+// The pass over plain lines at the widest vectors there are (or at 16 bytes).
+PlainScan scanLines(const char* data, std::size_t begin, std::size_t end, char mark, long most, bool anyBytes,
+                    bool widest) {
+#if defined(VZ_READER_AVX2)
+  if (widest && hasAvx2())
+    return anyBytes ? avx2::scanPlainLines<true>(data, begin, end, mark, most)
+                    : avx2::scanPlainLines<false>(data, begin, end, mark, most);
+#else
+  static_cast<void>(widest);
+#endif
+  return anyBytes ? sse2::scanPlainLines<true>(data, begin, end, mark, most)
+                  : sse2::scanPlainLines<false>(data, begin, end, mark, most);
+}
+
 }  // namespace
+
+LineReader::~LineReader() = default;
+
+void LineReader::readAhead(char mark, bool anyBytes, int threads) {
+  if (threads == 0) {
+    // The reading and the pass on up to three cores besides the caller's; a file of fewer
+    // than four buffers is read before they would help.
+    if (file_.sizeAtOpen() < 4 * kChunk) return;
+    threads = ChunkPrefetch::threadsThatHelp();
+  }
+  aheadMark_ = mark;
+  aheadAnyBytes_ = anyBytes;
+  ahead_ = ChunkPrefetch::start(file_, kChunk, kFront, kBlock, threads, &LineReader::indexChunk, this);
+}
+
+// On a thread of its own: the runs of plain lines of a chunk read ahead, from the first line
+// that begins in it, each up to the line that stops it, that line stepped over.
+void LineReader::indexChunk(Chunk& chunk, bool first, const void* context) {
+  const auto& reader = *static_cast<const LineReader*>(context);
+  const char* data = chunk.data;
+  const std::size_t end = kFront + chunk.size;
+  std::size_t start = kFront;
+  if (first) {
+    if (chunk.size >= 3 && std::memcmp(data + start, "\xEF\xBB\xBF", 3) == 0) start += 3;
+  } else {
+    while (start < end && data[start - 1] != '\n' && (data[start - 1] != '\r' || data[start] == '\n')) ++start;
+  }
+  constexpr std::size_t kMostRuns = 4096;  // a chunk's runs, so that their memory is bounded
+  while (start + 3 <= end && chunk.runs.size() < kMostRuns) {
+    const PlainScan scan = scanLines(data, start, end, reader.aheadMark_, std::numeric_limits<long>::max(),
+                                     reader.aheadAnyBytes_, true);
+    if (scan.run.lines > 0) chunk.runs.push_back({start, scan.next, scan.lastStart, scan.run, scan.lastEnd});
+    std::size_t at = scan.next;
+    while (at < end && data[at] != '\n' && data[at] != '\r') ++at;
+    if (at + 1 >= end) break;  // the line's end not held, or a CR whose LF may come next
+    start = at + (data[at] == '\r' && data[at + 1] == '\n' ? 2 : 1);
+  }
+}
+
+// The chunk after the one held, with the bytes held from it put right before its own.
+std::size_t LineReader::takeChunk(std::size_t held) {
+  Chunk* next = lastChunk_ ? nullptr : &ahead_->take();
+  if (!next || next->error != 0 || next->size == 0) {
+    // The file's end: the bytes held go before where the next read would, as they do alone.
+    std::memmove(data_ + kFront - held, data_ + begin_, held);
+    lastChunk_ = true;
+    if (!next) return 0;
+    const Chunk failed = {nullptr, 0, next->error, next->systemCode, {}};
+    ahead_->giveBack(*next);
+    if (failed.error != 0) raise(failed.error, failed.systemCode);
+    return 0;
+  }
+  Chunk& chunk = *next;
+  std::memcpy(chunk.data + kFront - held, data_ + begin_, held);
+  if (chunk_) ahead_->giveBack(*chunk_);
+  chunk_ = &chunk;
+  data_ = chunk.data;
+  lastChunk_ = chunk.size < kChunk;  // a short read is the file's end
+  return chunk.size;
+}
+
+// From begin_, a line that a run read ahead holds: the run's counts, less those of its lines
+// before begin_ (read one by one). False where they do not tell all: the first line beyond
+// ASCII among them read, and others after it.
+bool LineReader::runReadAhead(char mark, long most, bool anyBytes, PlainLines& lines) {
+  if (!chunk_ || mark != aheadMark_ || anyBytes != aheadAnyBytes_) return false;
+  const std::vector<PlainRun>& runs = chunk_->runs;
+  auto after = std::upper_bound(runs.begin(), runs.end(), begin_,
+                                [](std::size_t at, const PlainRun& run) { return at < run.start; });
+  if (after == runs.begin()) return false;
+  const PlainRun& run = *(after - 1);
+  if (begin_ >= run.stop) return false;
+  PlainLines rest = run.lines;
+  if (begin_ > run.start) {
+    PlainLines read;
+    std::size_t at = run.start;
+    while (at < begin_) {  // every line of the run is whole, with its end in the buffer
+      std::size_t end = at;
+      bool high = false;
+      for (; data_[end] != '\n' && data_[end] != '\r'; ++end) high |= (data_[end] & 0x80) != 0;
+      ++read.lines;
+      if (high && !anyBytes && read.beyondAscii++ == 0) read.firstBeyondAscii = read.lines;
+      if (data_[end] == '\n') {
+        ++read.lf;
+        at = end + 1;
+      } else if (data_[end + 1] == '\n') {
+        ++read.crLf;
+        at = end + 2;
+      } else {
+        ++read.cr;
+        at = end + 1;
+      }
+    }
+    if (at != begin_) return false;
+    rest.lines -= read.lines;
+    rest.lf -= read.lf;
+    rest.crLf -= read.crLf;
+    rest.cr -= read.cr;
+    rest.beyondAscii -= read.beyondAscii;
+    if (run.lines.firstBeyondAscii > read.lines) {
+      rest.firstBeyondAscii = run.lines.firstBeyondAscii - read.lines;
+    } else if (rest.beyondAscii == 0) {
+      rest.firstBeyondAscii = 0;
+    } else {
+      // The first line beyond ASCII after those read, a line or two on as a rule: one is
+      // there before the run's end.
+      long line = 1;
+      for (std::size_t end = at;; ++end) {
+        const char c = data_[end];
+        if (c == '\n' || c == '\r') {
+          ++line;
+          if (c == '\r' && data_[end + 1] == '\n') ++end;
+        } else if ((c & 0x80) != 0) {
+          break;
+        }
+      }
+      rest.firstBeyondAscii = line;
+    }
+  }
+  if (rest.lines <= 0 || rest.lines > most) return false;
+  lines = rest;
+  lineOffset_ = base_ + run.lastStart;
+  lineEnd_ = run.lastEnd;
+  begin_ = run.stop;
+  return true;
+}
 
 LineReader::LineReader(OsFile file)
     : file_(std::move(file)),
@@ -345,13 +488,8 @@ PlainLines LineReader::passPlainLines(char mark, long most, bool anyBytes, bool 
 template <class AnyBytes>
 PlainLines LineReader::passPlainLinesOf(char mark, long most, AnyBytes, bool widest) {
   constexpr bool any = AnyBytes::value;
-#if defined(VZ_READER_AVX2)
-  const PlainScan scan = widest && hasAvx2() ? avx2::scanPlainLines<any>(data_, begin_, end_, mark, most)
-                                              : sse2::scanPlainLines<any>(data_, begin_, end_, mark, most);
-#else
-  static_cast<void>(widest);
-  const PlainScan scan = sse2::scanPlainLines<any>(data_, begin_, end_, mark, most);
-#endif
+  if (PlainLines lines; ahead_ && runReadAhead(mark, most, any, lines)) return lines;
+  const PlainScan scan = scanLines(data_, begin_, end_, mark, most, any, widest);
   if (scan.run.lines > 0) {
     lineOffset_ = base_ + scan.lastStart;
     lineEnd_ = scan.lastEnd;
@@ -373,11 +511,16 @@ bool LineReader::readMore() {
   // The unconsumed bytes, fewer than kFront (the start of a line shorter than kKeptPrefix),
   // go right before where the read goes.
   const std::size_t held = end_ - begin_;
-  std::memmove(data_ + kFront - held, data_ + begin_, held);
+  std::size_t got;
   const std::uint64_t at = base_ + begin_;
+  if (ahead_) {
+    got = takeChunk(held);
+  } else {
+    std::memmove(data_ + kFront - held, data_ + begin_, held);
+    got = file_.read(data_ + kFront, kChunk);
+  }
   begin_ = kFront - held;
   base_ = at - begin_;
-  const std::size_t got = file_.read(data_ + kFront, kChunk);
   end_ = kFront + got;
   if (got == 0) {
     exhausted_ = true;

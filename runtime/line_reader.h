@@ -49,6 +49,9 @@ struct PlainLines {
   long firstBeyondAscii = 0;  // the first such line, 1 for the first line passed; 0: none
 };
 
+class ChunkPrefetch;
+struct Chunk;
+
 class LineReader {
  public:
   // The bytes read from the file at a time, and the most bytes kept of one line. The list
@@ -62,6 +65,14 @@ class LineReader {
   static constexpr std::size_t kLongestCut = 3;
 
   explicit LineReader(OsFile file);
+  ~LineReader();
+
+  // The file read ahead, a buffer at a time, on threads of their own where the host has
+  // them, each buffer's runs of plain lines for passPlainLines(mark, ..., anyBytes) found
+  // there as well: the same lines, counts and errors as reading alone, in less time on more
+  // cores. `threads`: 0 for as many as the host's cores help with, and only for a file of
+  // a few buffers or more. Before the first read.
+  void readAhead(char mark, bool anyBytes, int threads = 0);
 
   // The next line; error 62 when no line is left.
   Line readLine();
@@ -106,6 +117,10 @@ class LineReader {
   PlainLines passPlainLinesOf(char mark, long most, AnyBytes, bool widest);
   bool fill();      // reads more bytes after the ones held; false at the end of the file
   bool readMore();  // fill() without the bookkeeping of the line-end mask
+  std::size_t takeChunk(std::size_t held);  // readMore()'s read from the chunks read ahead
+  static void indexChunk(Chunk& chunk, bool first, const void* reader);
+  // The run read ahead that passPlainLines gives from begin_, where there is one.
+  bool runReadAhead(char mark, long most, bool anyBytes, PlainLines& lines);
   // The line at begin_ when the buffer holds kKeptPrefix bytes of it or more.
   Line readLongLine();
   // Consumes the line end at lineEnd (a CR or LF held), the LF of a CR LF included.
@@ -137,6 +152,12 @@ class LineReader {
   bool exhausted_ = false;
   bool atStart_ = true;
   bool pendingLineFeed_ = false;  // a CR ended the buffer; an LF right after it belongs to it
+  // Reading ahead: the chunk whose bytes data_ holds, and the runs' mark and kind of bytes.
+  std::unique_ptr<ChunkPrefetch> ahead_;
+  Chunk* chunk_ = nullptr;
+  bool lastChunk_ = false;
+  char aheadMark_ = 0;
+  bool aheadAnyBytes_ = false;
 };
 
 }  // namespace rt

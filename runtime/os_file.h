@@ -29,6 +29,10 @@ class OsFile {
   // Up to size bytes; 0 at the end of the file. Error 57 when the read fails, or when it
   // ends short of the size at opening and the file is now smaller than it was then.
   std::size_t read(char* buffer, std::size_t size);
+  // The same from `offset` on, with no effect on where read() goes on: up to size bytes, as
+  // many as the file holds there; safe from several threads at once. POSIX hosts only.
+  std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) const;
+  std::uint64_t sizeAtOpen() const { return sizeAtOpen_; }
 
  private:
   explicit OsFile(std::intptr_t handle, std::uint64_t sizeAtOpen);

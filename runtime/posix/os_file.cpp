@@ -122,6 +122,27 @@ OsFile::~OsFile() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
+std::size_t OsFile::readAt(std::uint64_t offset, char* buffer, std::size_t size) const {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(static_cast<int>(handle_), buffer + got, size - got, static_cast<off_t>(offset + got));
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n == 0) {
+      // As read(): ending short of the size at opening, where the file has shrunk since.
+      struct stat st {};
+      if (offset + got < sizeAtOpen_ &&
+          (::fstat(static_cast<int>(handle_), &st) != 0 || static_cast<std::uint64_t>(st.st_size) < sizeAtOpen_))
+        raise(err::kDeviceIo);
+      break;
+    }
+    if (errno != EINTR) raise(errno == ENOMEM ? err::kOutOfMemory : err::kDeviceIo, errno);
+  }
+  return got;
+}
+
 std::size_t OsFile::read(char* buffer, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(static_cast<int>(handle_), buffer, size);

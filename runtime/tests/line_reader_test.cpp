@@ -292,10 +292,23 @@ TEST_F(LineInput, PassingOverPlainLinesCountsWhatReadingEachLineSees) {
         lines.back().end = reader.lineEnd();
       }
     }
-    for (const auto& [anyBytes, widest] : {std::pair{false, true}, {false, false}, {true, true}, {true, false}}) {
+    // Each way, and read ahead on one thread and on three, the runs found there for the
+    // mark and kind of bytes asked for (or for others, so that none of them is used).
+    struct Way {
+      bool anyBytes, widest;
+      int ahead;
+      bool aheadForOthers;
+    };
+    for (const Way way : {Way{false, true, 0, false}, Way{false, false, 0, false}, Way{true, true, 0, false},
+                          Way{true, false, 0, false}, Way{false, true, 1, false}, Way{false, true, 3, false},
+                          Way{true, true, 3, false}, Way{false, true, 2, true}}) {
+      const auto [anyBytes, widest, ahead, aheadForOthers] = way;
       const std::string detail = std::to_string(bytes.size()) + " bytes" + (anyBytes ? ", any bytes" : "") +
-                                 (widest ? "" : ", 16 bytes at a time");
+                                 (widest ? "" : ", 16 bytes at a time") +
+                                 (ahead ? ", read ahead on " + std::to_string(ahead) : "") +
+                                 (aheadForOthers ? " for another mark" : "");
       rt::LineReader reader(rt::OsFile::open(kTestPath));
+      if (ahead) reader.readAhead(aheadForOthers ? '#' : '*', anyBytes, ahead);
       std::size_t k = 0;  // the next line
       long passed = 0;
       while (!reader.atEnd()) {
