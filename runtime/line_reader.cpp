@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <vector>
 #include <limits>
 #include <type_traits>
@@ -282,7 +283,11 @@ void LineReader::readAhead(char mark, bool anyBytes, int threads) {
   }
   aheadMark_ = mark;
   aheadAnyBytes_ = anyBytes;
-  ahead_ = ChunkPrefetch::start(file_, kChunk, kFront, kBlock, threads, &LineReader::indexChunk, this);
+  try {
+    ahead_ = ChunkPrefetch::start(file_, kChunk, kFront, kBlock, threads, &LineReader::indexChunk, this);
+  } catch (const std::exception&) {  // no threads to be had: read alone
+    ahead_.reset();
+  }
 }
 
 // On a thread of its own: the runs of plain lines of a chunk read ahead, from the first line

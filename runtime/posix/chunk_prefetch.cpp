@@ -25,17 +25,15 @@ class ThreadPrefetch final : public ChunkPrefetch {
       const auto at = reinterpret_cast<std::uintptr_t>(slot.memory.get()) + front;
       slot.chunk.data = slot.memory.get() + ((at + kAlign - 1) / kAlign * kAlign - at);
     }
-    for (int t = 0; t < threads; ++t) threads_.emplace_back([this, t, threads] { readChunks(t, threads); });
+    try {
+      for (int t = 0; t < threads; ++t) threads_.emplace_back([this, t, threads] { readChunks(t, threads); });
+    } catch (...) {  // no thread left running where one could not start
+      stop();
+      throw;
+    }
   }
 
-  ~ThreadPrefetch() override {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
+  ~ThreadPrefetch() override { stop(); }
 
   Chunk& take() override {
     Slot& slot = slots_[next_ % slots_.size()];
@@ -67,6 +65,16 @@ class ThreadPrefetch final : public ChunkPrefetch {
     std::uint64_t number = 0;  // the chunk it holds
   };
 
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+  }
+
   void readChunks(int first, int step) {
     for (std::uint64_t number = static_cast<std::uint64_t>(first);; number += static_cast<std::uint64_t>(step)) {
       Slot& slot = slots_[number % slots_.size()];
@@ -91,7 +99,11 @@ class ThreadPrefetch final : public ChunkPrefetch {
         chunk.systemCode = e.systemCode();
       }
       std::memset(chunk.data + front_ + chunk.size, 0, tail_);
-      if (chunk.size > 0 && chunk.error == 0) indexer_(chunk, number == 0, context_);
+      try {
+        if (chunk.size > 0 && chunk.error == 0) indexer_(chunk, number == 0, context_);
+      } catch (...) {  // out of memory for the runs: the reader finds them itself
+        chunk.runs.clear();
+      }
       const bool last = chunk.size < chunkSize_ || chunk.error != 0;
       {
         std::lock_guard lock(mutex_);
