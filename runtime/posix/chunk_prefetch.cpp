@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <sched.h>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -130,7 +131,14 @@ class ThreadPrefetch final : public ChunkPrefetch {
 }  // namespace
 
 int ChunkPrefetch::threadsThatHelp() {
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)) - 1;
+  // The cores this process may run on (fewer than the machine's under taskset or a
+  // container's limit).
+  unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return static_cast<int>(std::clamp(cores, 1u, 4u)) - 1;
 }
 
 std::unique_ptr<ChunkPrefetch> ChunkPrefetch::start(const OsFile& file, std::size_t chunkSize, std::size_t front,
