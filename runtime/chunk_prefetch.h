@@ -40,7 +40,8 @@ class ChunkPrefetch {
   // `tail` zero bytes after it; null where the host has no such threads.
   static std::unique_ptr<ChunkPrefetch> start(const OsFile& file, std::size_t chunkSize, std::size_t front,
                                               std::size_t tail, int threads, Indexer indexer, const void* context);
-  // As many threads as there are cores besides the caller's, up to three; 0 where none.
+  // As many threads as there are cores besides the caller's, up to three; 0 where fewer
+  // than two (or where the host has none).
   static int threadsThatHelp();
   virtual ~ChunkPrefetch() = default;
 

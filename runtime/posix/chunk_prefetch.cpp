@@ -138,7 +138,10 @@ int ChunkPrefetch::threadsThatHelp() {
   cpu_set_t set;
   if (::sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
 #endif
-  return static_cast<int>(std::clamp(cores, 1u, 4u)) - 1;
+  // One thread beside the caller's would only move the work to another core, and the bytes
+  // back across: slower than reading alone (70 against 59 ms on two cores).
+  const int threads = static_cast<int>(std::clamp(cores, 1u, 4u)) - 1;
+  return threads >= 2 ? threads : 0;
 }
 
 std::unique_ptr<ChunkPrefetch> ChunkPrefetch::start(const OsFile& file, std::size_t chunkSize, std::size_t front,
