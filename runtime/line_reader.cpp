@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <vector>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "chunk_prefetch.h"
 #include "encoding.h"
@@ -322,9 +322,10 @@ std::size_t LineReader::takeChunk(std::size_t held) {
     std::memmove(data_ + kFront - held, data_ + begin_, held);
     lastChunk_ = true;
     if (!next) return 0;
-    const Chunk failed = {nullptr, 0, next->error, next->systemCode, {}};
+    const std::int32_t error = next->error;
+    const int systemCode = next->systemCode;
     ahead_->giveBack(*next);
-    if (failed.error != 0) raise(failed.error, failed.systemCode);
+    if (error != 0) raise(error, systemCode);
     return 0;
   }
   Chunk& chunk = *next;
