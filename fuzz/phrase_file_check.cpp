@@ -373,9 +373,15 @@ bool twoByteForms(std::string_view bytes) {
 // theirs; the lines read between are the plain reading's, to the last.
 void checkPassingOverPlainLines(const Input& input, const std::vector<std::string_view>& wholeLines,
                                 const std::vector<std::string_view>& lines) {
-  for (const bool anyBytes : {false, true}) {
-    const auto detail = [&] { return std::string("plain lines") + (anyBytes ? ", any bytes; " : "; ") + runDetail(input); };
+  // Read alone, and read ahead on two threads (the runs found there taken whole, or from a
+  // line inside them where fewer lines were asked for before).
+  for (const auto& [anyBytes, ahead] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+    const auto detail = [&] {
+      return std::string("plain lines") + (anyBytes ? ", any bytes" : "") + (ahead ? ", read ahead; " : "; ") +
+             runDetail(input);
+    };
     rt::LineReader reader(rt::OsFile::open(phrases::kPhraseFilePath));
+    if (ahead) reader.readAhead('*', anyBytes, 2);
     std::size_t k = 0;  // the next line
     for (long turn = 0; !reader.atEnd(); ++turn) {
       // Both vector widths, where the processor has the wider one.
