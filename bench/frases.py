@@ -86,29 +86,34 @@ def timed(command, before=None):
 # On a virtual machine the core under a CPU may be shared with a busy hardware thread of the
 # host, which slows the program's own work by about half and the kernel's copy by a sixth
 # (docs/performance.md, "Why revisar on short lines runs at two speeds"). Each read is timed
-# pinned to a CPU, with vz_core_probe there before and after it, so that the runs on a core
-# alone and those on a shared one can be told apart.
+# on a group of four CPUs in turn (so that revisar may read ahead on three more), with
+# vz_core_probe on each of them before and after it, so that the runs on cores alone and
+# those on shared ones can be told apart.
 probe = os.path.join(build, "bench", "vz_core_probe")
 cpus = sorted(os.sched_getaffinity(0))
+group_size = min(4, len(cpus))
 kinds = {}  # the kinds of the runs of each command, in order
 
 
-def core_is_shared(cpu):
-    out = subprocess.run(["taskset", "-c", str(cpu), probe], capture_output=True, text=True).stdout
-    return float(re.search(r"median ([0-9.]+)", out).group(1)) > 1.0
+def shared_cores(group):
+    """How many of the CPUs of the group are on a shared core now, probed all at once."""
+    probes = [subprocess.Popen(["taskset", "-c", str(cpu), probe], stdout=subprocess.PIPE, text=True)
+              for cpu in group]
+    return sum(float(re.search(r"median ([0-9.]+)", p.communicate()[0]).group(1)) > 1.0 for p in probes)
 
 
-def timed_on_a_core(what, command, before=None):
-    cpu = cpus[len(kinds.setdefault(what, [])) % len(cpus)]
-    shared_before = core_is_shared(cpu)
-    os.sched_setaffinity(0, {cpu})  # the commands started from here run there too
+def timed_on_cores(what, command, before=None):
+    first = len(kinds.setdefault(what, [])) * group_size
+    group = {cpus[(first + i) % len(cpus)] for i in range(group_size)}
+    shared_before = shared_cores(group)
+    os.sched_setaffinity(0, group)  # the commands started from here run there too
     try:
         seconds = timed(command, before)
     finally:
         os.sched_setaffinity(0, cpus)
-    shared_after = core_is_shared(cpu)
-    kinds[what].append("shared" if shared_before and shared_after else
-                       "alone" if not shared_before and not shared_after else "mixed")
+    shared_after = shared_cores(group)
+    kinds[what].append("shared" if shared_before == shared_after == len(group) else
+                       "alone" if shared_before == shared_after == 0 else "mixed")
     return seconds
 
 
@@ -187,7 +192,7 @@ for name, title in (("short-200m", "short lines"), ("long-200m", "long lines")):
         for _ in range(runs):
             for what in group:
                 times[what].append(timed(*steps[what]) if what in writes else
-                                   timed_on_a_core(f"{name} {what}", *steps[what]))
+                                   timed_on_cores(f"{name} {what}", *steps[what]))
     median = {what: statistics.median(values) for what, values in times.items()}
     medians[name] = median
     print(f"The 200 MiB file of {title} ({os.path.getsize(phrase_file(name)):,} bytes), "
@@ -200,7 +205,8 @@ for name, title in (("short-200m", "short lines"), ("long-200m", "long lines")):
               f"{ms(max(values)):>10} | {median[what] / median['wc -l']:>8.2f} |"
               f" {median[what] / median['durable copy']:>11.2f} |"
               f" {median[what] / median['durable copy, new']:>15.2f} |")
-    print(f"\nThe reads by the core they ran on (a CPU each run in turn, vz_core_probe before and after):")
+    print(f"\nThe reads by the cores they ran on ({group_size} CPUs each run in turn, vz_core_probe on each"
+          " before and after: all alone, all shared, or mixed):")
     for what in ("wc -l", "revisar"):
         by_kind = {kind: [t for t, k in zip(times[what], kinds[f"{name} {what}"]) if k == kind]
                    for kind in ("alone", "shared", "mixed")}

@@ -256,6 +256,16 @@ bool hasAvx2() {
 }
 #endif
 
+// Where the first CR or LF at or after `from` is, a block at a time, or `end` where none is
+// before it; the blocks after `end` hold no line end.
+std::size_t lineEndFrom(const char* data, std::size_t from, std::size_t end) {
+  std::size_t at = from & ~(kBlock - 1);
+  for (std::uint64_t ends = lineEndsIn(data + at) & ~std::uint64_t{0} << (from - at); at < end;
+       at += kBlock, ends = lineEndsIn(data + at))
+    if (ends != 0) return std::min(end, at + static_cast<std::size_t>(lowestBit(ends)));
+  return end;
+}
+
 // The pass over plain lines at the widest vectors there are (or at 16 bytes).
 PlainScan scanLines(const char* data, std::size_t begin, std::size_t end, char mark, long most, bool anyBytes,
                     bool widest) {
@@ -307,8 +317,7 @@ void LineReader::indexChunk(Chunk& chunk, bool first, const void* context) {
     const PlainScan scan = scanLines(data, start, end, reader.aheadMark_, std::numeric_limits<long>::max(),
                                      reader.aheadAnyBytes_, true);
     if (scan.run.lines > 0) chunk.runs.push_back({start, scan.next, scan.lastStart, scan.run, scan.lastEnd});
-    std::size_t at = scan.next;
-    while (at < end && data[at] != '\n' && data[at] != '\r') ++at;
+    const std::size_t at = lineEndFrom(data, scan.next, end);
     if (at + 1 >= end) break;  // the line's end not held, or a CR whose LF may come next
     start = at + (data[at] == '\r' && data[at + 1] == '\n' ? 2 : 1);
   }
