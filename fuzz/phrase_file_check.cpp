@@ -375,7 +375,8 @@ void checkPassingOverPlainLines(const Input& input, const std::vector<std::strin
                                 const std::vector<std::string_view>& lines) {
   // Read alone, and read ahead on two threads (the runs found there taken whole, or from a
   // line inside them where fewer lines were asked for before).
-  for (const auto& [anyBytes, ahead] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+  for (const auto& way : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+    const bool anyBytes = way.first, ahead = way.second;
     const auto detail = [&] {
       return std::string("plain lines") + (anyBytes ? ", any bytes" : "") + (ahead ? ", read ahead; " : "; ") +
              runDetail(input);
