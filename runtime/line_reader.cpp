@@ -266,6 +266,14 @@ std::size_t lineEndFrom(const char* data, std::size_t from, std::size_t end) {
   return end;
 }
 
+// Where the line after the one at or after `from` begins: past its line end, the LF of a CR
+// LF included; `end` where that end is not held or is a CR whose LF may come next.
+std::size_t nextLineStart(const char* data, std::size_t from, std::size_t end) {
+  const std::size_t at = lineEndFrom(data, from, end);
+  if (at + 1 >= end) return end;
+  return at + (data[at] == '\r' && data[at + 1] == '\n' ? 2 : 1);
+}
+
 // The pass over plain lines at the widest vectors there are (or at 16 bytes).
 PlainScan scanLines(const char* data, std::size_t begin, std::size_t end, char mark, long most, bool anyBytes,
                     bool widest) {
@@ -309,26 +317,23 @@ void LineReader::indexChunk(Chunk& chunk, bool first, const void* context) {
   std::size_t start = kFront;
   if (first) {
     if (chunk.size >= 3 && std::memcmp(data + start, "\xEF\xBB\xBF", 3) == 0) start += 3;
-  } else {
-    while (start < end && data[start - 1] != '\n' && (data[start - 1] != '\r' || data[start] == '\n')) ++start;
+  } else if (data[start - 1] != '\n' && (data[start - 1] != '\r' || data[start] == '\n')) {
+    start = nextLineStart(data, start, end);  // the chunk begins inside a line
   }
   constexpr std::size_t kMostRuns = 4096;  // a chunk's runs, so that their memory is bounded
   while (start + 3 <= end && chunk.runs.size() < kMostRuns) {
     const PlainScan scan = scanLines(data, start, end, reader.aheadMark_, std::numeric_limits<long>::max(),
                                      reader.aheadAnyBytes_, true);
     if (scan.run.lines > 0) chunk.runs.push_back({start, scan.next, scan.lastStart, scan.run, scan.lastEnd});
-    const std::size_t at = lineEndFrom(data, scan.next, end);
-    if (at + 1 >= end) break;  // the line's end not held, or a CR whose LF may come next
-    start = at + (data[at] == '\r' && data[at + 1] == '\n' ? 2 : 1);
+    start = nextLineStart(data, scan.next, end);
   }
 }
 
-// The chunk after the one held, with the bytes held from it put right before its own.
+// The chunk after the one held, with the bytes held from it put right before its own; 0 at
+// the file's end, the bytes held left where they are.
 std::size_t LineReader::takeChunk(std::size_t held) {
   Chunk* next = lastChunk_ ? nullptr : &ahead_->take();
   if (!next || next->error != 0 || next->size == 0) {
-    // The file's end: the bytes held go before where the next read would, as they do alone.
-    std::memmove(data_ + kFront - held, data_ + begin_, held);
     lastChunk_ = true;
     if (!next) return 0;
     const std::int32_t error = next->error;
@@ -526,13 +531,11 @@ bool LineReader::readMore() {
   // The unconsumed bytes, fewer than kFront (the start of a line shorter than kKeptPrefix),
   // go right before where the read goes.
   const std::size_t held = end_ - begin_;
-  std::size_t got;
   const std::uint64_t at = base_ + begin_;
-  if (ahead_) {
-    got = takeChunk(held);
-  } else {
+  std::size_t got = ahead_ ? takeChunk(held) : 0;
+  if (got == 0) {
     std::memmove(data_ + kFront - held, data_ + begin_, held);
-    got = file_.read(data_ + kFront, kChunk);
+    if (!ahead_) got = file_.read(data_ + kFront, kChunk);
   }
   begin_ = kFront - held;
   base_ = at - begin_;

@@ -36,6 +36,9 @@ class OsFile {
 
  private:
   explicit OsFile(std::intptr_t handle, std::uint64_t sizeAtOpen);
+  // Error 57 where the reading ended at `reached`, short of the size at opening, and the
+  // file has shrunk since (POSIX hosts).
+  void checkEndAt(std::uint64_t reached) const;
   std::intptr_t handle_;
   std::uint64_t sizeAtOpen_;
   std::uint64_t bytesRead_ = 0;

@@ -59,6 +59,9 @@ std::int32_t openErrorNumber(int error, const std::string& path) {
   }
 }
 
+// A read that failed: error 7 where memory ran out, else 57.
+[[noreturn]] void raiseReadError(int error) { raise(error == ENOMEM ? err::kOutOfMemory : err::kDeviceIo, error); }
+
 }  // namespace
 
 std::string hostPath(TextView programPath) {
@@ -122,23 +125,28 @@ OsFile::~OsFile() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
+// Ending short of the size seen at opening, at `reached`, means the file was cut while being
+// read, but only if it has really shrunk: some files (under /sys) state a size they never
+// give.
+void OsFile::checkEndAt(std::uint64_t reached) const {
+  struct stat st {};
+  if (reached < sizeAtOpen_ &&
+      (::fstat(static_cast<int>(handle_), &st) != 0 || static_cast<std::uint64_t>(st.st_size) < sizeAtOpen_))
+    raise(err::kDeviceIo);
+}
+
 std::size_t OsFile::readAt(std::uint64_t offset, char* buffer, std::size_t size) const {
   std::size_t got = 0;
   while (got < size) {
     const ssize_t n = ::pread(static_cast<int>(handle_), buffer + got, size - got, static_cast<off_t>(offset + got));
     if (n > 0) {
       got += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n == 0) {
-      // As read(): ending short of the size at opening, where the file has shrunk since.
-      struct stat st {};
-      if (offset + got < sizeAtOpen_ &&
-          (::fstat(static_cast<int>(handle_), &st) != 0 || static_cast<std::uint64_t>(st.st_size) < sizeAtOpen_))
-        raise(err::kDeviceIo);
+    } else if (n == 0) {
+      checkEndAt(offset + got);
       break;
+    } else if (errno != EINTR) {
+      raiseReadError(errno);
     }
-    if (errno != EINTR) raise(errno == ENOMEM ? err::kOutOfMemory : err::kDeviceIo, errno);
   }
   return got;
 }
@@ -151,17 +159,10 @@ std::size_t OsFile::read(char* buffer, std::size_t size) {
       return static_cast<std::size_t>(got);
     }
     if (got == 0) {
-      // Ending short of the size seen at opening means the file was cut while being read,
-      // but only if it has really shrunk: some files (under /sys) state a size they never
-      // give.
-      struct stat st {};
-      if (bytesRead_ < sizeAtOpen_ &&
-          (::fstat(static_cast<int>(handle_), &st) != 0 ||
-           static_cast<std::uint64_t>(st.st_size) < sizeAtOpen_))
-        raise(err::kDeviceIo);
+      checkEndAt(bytesRead_);
       return 0;
     }
-    if (errno != EINTR) raise(errno == ENOMEM ? err::kOutOfMemory : err::kDeviceIo, errno);
+    if (errno != EINTR) raiseReadError(errno);
   }
 }
 
